@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The seventeen permission flags of an operator, in the column order of czqx.
+enum class Permission {
+    Admin,           // gly
+    BusinessPrices,  // ywdj
+    SqmPrices,       // pmj
+    PrintSettings,   // dysz
+    Customers,       // khgl
+    AddCustomer,     // xzkh
+    ChangeCustomer,  // xgkh
+    DeleteCustomer,  // sckh
+    CustomerPrices,  // dldj
+    Deposits,        // yck
+    DebtWriteOff,    // qkhx
+    SaveOrder,       // kd
+    Statistics,      // tjcx
+    ReprintOrder,    // cdlsdj
+    ExportOrders,    // dclsdj
+    DeleteOrder,     // sclsdj
+    BackupRestore,   // bfhy
+};
+
+constexpr int kPermissionCount = 17;
+
+// The czqx column of a permission.
+const char* permissionColumn(Permission permission);
+
+struct Operator {
+    qint64 id = 0;        // bh
+    QString login;        // logo
+    QString fullName;     // zsxm
+    QString telephone;    // tel
+    QString passwordHash; // psw: a hash, or empty for the empty password
+    std::array<bool, kPermissionCount> flags{};
+
+    bool has(Permission p) const { return flags[static_cast<int>(p)]; }
+    void set(Permission p, bool on) { flags[static_cast<int>(p)] = on; }
+};

@@ -1,0 +1,96 @@
+#include "admin/OperatorRepository.h"
+
+#include "store/Database.h"
+#include "store/PasswordHash.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const char* const kColumns[kPermissionCount] = {
+    "gly", "ywdj", "pmj",  "dysz", "khgl",   "xzkh",   "xgkh",   "sckh", "dldj",
+    "yck", "qkhx", "kd",   "tjcx", "cdlsdj", "dclsdj", "sclsdj", "bfhy",
+};
+
+QString flagColumns() {
+    QStringList names;
+    for (const char* c : kColumns)
+        names.append(QString::fromLatin1(c));
+    return names.join(u',');
+}
+
+Operator readOperator(const QSqlQuery& q) {
+    Operator op;
+    op.id = q.value(0).toLongLong();
+    op.login = q.value(1).toString();
+    op.fullName = q.value(2).toString();
+    op.telephone = q.value(3).toString();
+    op.passwordHash = q.value(4).toString();
+    for (int i = 0; i < kPermissionCount; ++i)
+        op.flags[i] = q.value(5 + i).toString() == QLatin1String("1");
+    return op;
+}
+
+QString selectAll() {
+    return QStringLiteral("select bh,logo,zsxm,tel,psw,%1 from czqx").arg(flagColumns());
+}
+
+QVariantList flagValues(const Operator& op) {
+    QVariantList values;
+    for (bool on : op.flags)
+        values.append(on ? QStringLiteral("1") : QStringLiteral("0"));
+    return values;
+}
+
+} // namespace
+
+const char* permissionColumn(Permission permission) {
+    return kColumns[static_cast<int>(permission)];
+}
+
+QList<Operator> OperatorRepository::all() {
+    QList<Operator> list;
+    QSqlQuery q = m_db.exec(selectAll() + QStringLiteral(" order by bh"));
+    while (q.next())
+        list.append(readOperator(q));
+    return list;
+}
+
+std::optional<Operator> OperatorRepository::findByLogin(const QString& login) {
+    std::optional<Operator> found;
+    QSqlQuery q = m_db.exec(selectAll() + QStringLiteral(" where logo=? order by bh"), {login});
+    while (q.next())
+        found = readOperator(q);
+    return found;
+}
+
+qint64 OperatorRepository::add(const Operator& op) {
+    QString marks = QStringLiteral("?,?,?,?");
+    for (int i = 0; i < kPermissionCount; ++i)
+        marks += QStringLiteral(",?");
+    QVariantList values{op.login, op.fullName, op.telephone, op.passwordHash};
+    values += flagValues(op);
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("insert into czqx(logo,zsxm,tel,psw,%1) values(%2)").arg(flagColumns(), marks),
+        values);
+    return q.lastInsertId().toLongLong();
+}
+
+void OperatorRepository::update(const Operator& op) {
+    QString sets = QStringLiteral("logo=?,zsxm=?,tel=?");
+    for (const char* c : kColumns)
+        sets += QStringLiteral(",%1=?").arg(QString::fromLatin1(c));
+    QVariantList values{op.login, op.fullName, op.telephone};
+    values += flagValues(op);
+    values.append(op.id);
+    m_db.exec(QStringLiteral("update czqx set %1 where bh=?").arg(sets), values);
+}
+
+void OperatorRepository::remove(qint64 id) {
+    m_db.exec(QStringLiteral("delete from czqx where bh=?"), {id});
+}
+
+void OperatorRepository::setPassword(qint64 id, const QString& password) {
+    m_db.exec(QStringLiteral("update czqx set psw=? where bh=?"), {PasswordHash::hash(password), id});
+}

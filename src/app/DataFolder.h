@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the database and the settings files live: the folder named by
+// --data-dir; else the executable's folder when it is writable (a portable
+// install); else the per-user data location.
+namespace DataFolder {
+
+// Reads --data-dir DIR (or --data-dir=DIR) from the arguments and removes it.
+// Returns the empty text when the option is absent.
+QString takeOption(QStringList* arguments, QString* error);
+
+// The folder to use, created when missing. Needs a QCoreApplication.
+QString resolve(const QString& option);
+
+} // namespace DataFolder

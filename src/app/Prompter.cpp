@@ -1,0 +1,34 @@
+#include "app/Prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+void MessageBoxPrompter::inform(QWidget* parent, const QString& caption, const QString& text,
+                                bool warning) {
+    if (warning)
+        QMessageBox::warning(parent, caption, text);
+    else
+        QMessageBox::information(parent, caption, text);
+}
+
+bool MessageBoxPrompter::ask(QWidget* parent, const QString& caption, const QString& text) {
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString MessageBoxPrompter::openFileName(QWidget* parent, const QString& caption,
+                                         const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString MessageBoxPrompter::saveFileName(QWidget* parent, const QString& caption,
+                                         const QString& proposed, const QString& filter) {
+    // The caller asks its own overwrite question.
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString MessageBoxPrompter::folderName(QWidget* parent, const QString& caption,
+                                       const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message box, question and file or folder chooser goes through this
+// interface, so that tests can answer them without a modal box.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // An OK box. `warning` picks the warning icon.
+    virtual void inform(QWidget* parent, const QString& caption, const QString& text,
+                        bool warning = false) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool ask(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    // Choosers; the empty text when the operator cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption,
+                                 const QString& proposed, const QString& filter) = 0;
+    virtual QString folderName(QWidget* parent, const QString& caption,
+                               const QString& folder) = 0;
+};
+
+// The production prompter: QMessageBox and the platform's file dialogs.
+class MessageBoxPrompter : public Prompter {
+public:
+    void inform(QWidget* parent, const QString& caption, const QString& text,
+                bool warning = false) override;
+    bool ask(QWidget* parent, const QString& caption, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& proposed,
+                         const QString& filter) override;
+    QString folderName(QWidget* parent, const QString& caption, const QString& folder) override;
+};

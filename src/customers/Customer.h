@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// One row of custominfo. The name is the customer's identity everywhere.
+struct Customer {
+    QString name;      // kh
+    QString telephone; // tel
+    QString address;   // dz
+    QString person;    // fzr (负责人)
+    QString qq;        // QQ
+    QString mnemonic;  // zjm
+};
+
+// The owner of the default price rows, and the walk-in customer.
+inline QString defaultPriceOwner() { return QStringLiteral("系统默认"); }
+inline QString walkInCustomer() { return QStringLiteral("guest"); }

@@ -1,0 +1,142 @@
+#include "store/Database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+QString errorText(const QSqlError& error) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    if (text.isEmpty())
+        text = error.driverText();
+    return text;
+}
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("pavo-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+Database::Database() : m_connectionName(nextConnectionName()) {}
+
+Database::~Database() {
+    close();
+}
+
+void Database::openFile(const QString& path) {
+    close();
+    m_path = path;
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(path);
+    if (!m_db.open()) {
+        const QString text = errorText(m_db.lastError());
+        close();
+        throw DbError(text);
+    }
+    // SQLite opens any file lazily; reading the schema proves it is a database.
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        const QString text = errorText(probe.lastError());
+        probe = QSqlQuery();
+        close();
+        throw DbError(text);
+    }
+    probe = QSqlQuery();
+    exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+}
+
+void Database::close() {
+    if (m_db.isValid()) {
+        if (m_db.isOpen())
+            m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_depth = 0;
+}
+
+bool Database::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+bool Database::isSqlite() const { return m_db.driverName() == QLatin1String("QSQLITE"); }
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未打开"));
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError(errorText(query.lastError()));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(errorText(query.lastError()));
+    return query;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values) {
+    QSqlQuery query = exec(sql, values);
+    if (!query.next())
+        return {};
+    return query.value(0);
+}
+
+QString Database::dateTimeText(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QVariant Database::dateTimeValue(const QDateTime& moment) const {
+    if (isSqlite())
+        return dateTimeText(moment);
+    return moment;
+}
+
+void Database::beginTransaction() {
+    if (m_depth == 0 && !m_db.transaction())
+        throw DbError(errorText(m_db.lastError()));
+    ++m_depth;
+}
+
+void Database::commit() {
+    if (m_depth <= 0) // an inner failure already rolled everything back
+        throw DbError(QStringLiteral("事务已回滚，没有保存任何内容"));
+    if (m_depth == 1 && !m_db.commit()) {
+        const QString text = errorText(m_db.lastError());
+        m_db.rollback();
+        m_depth = 0;
+        throw DbError(text);
+    }
+    --m_depth;
+}
+
+void Database::rollback() {
+    if (m_depth <= 0)
+        return;
+    // An inner failure dooms the whole outer transaction: roll it all back.
+    m_db.rollback();
+    m_depth = 0;
+}
+
+void Database::inTransaction(const std::function<void()>& work) {
+    Transaction transaction(*this);
+    work();
+    transaction.commit();
+}
+
+Transaction::Transaction(Database& db) : m_db(db) { m_db.beginTransaction(); }
+
+Transaction::~Transaction() {
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit() {
+    m_done = true;
+    m_db.commit();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "store/DbError.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+// Owns the one connection to the shop's database. Every statement is prepared
+// and takes its values bound: a quote in a customer name is just a character.
+class Database {
+public:
+    static constexpr const char* kFileName = "mydb.mdb";
+
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (or creates) the SQLite file and checks that it really is a
+    // database. Throws DbError with the engine's text otherwise.
+    void openFile(const QString& path);
+    void close();
+    bool isOpen() const;
+    QString filePath() const { return m_path; }
+
+    bool isSqlite() const;
+    QSqlDatabase& connection() { return m_db; }
+
+    // Runs one statement with bound values and returns the active query.
+    // Throws DbError on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+    // The value to bind for a date-time column: ISO text "YYYY-MM-DD HH:MM:SS"
+    // in SQLite (sortable and comparable as text), a timestamp elsewhere.
+    QVariant dateTimeValue(const QDateTime& moment) const;
+    static QString dateTimeText(const QDateTime& moment);
+
+    // Runs `work` in one transaction: commits when it returns, rolls back and
+    // rethrows when it throws. Nested calls join the outer transaction.
+    void inTransaction(const std::function<void()>& work);
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+private:
+    QString m_connectionName;
+    QString m_path;
+    QSqlDatabase m_db;
+    int m_depth = 0;
+};
+
+// Scope guard for work that writes more than one row: call commit() at the
+// end; leaving the scope any other way (an early return, an exception) rolls
+// everything back.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A settings file of fixed-size records, one field per line (ScandRule.ini:
+// 2 lines, YwRule.ini and Size.ini: 3 lines). No header, no escaping.
+class ListFile {
+public:
+    ListFile(QString path, int linesPerRecord);
+
+    // Every record, each with exactly linesPerRecord fields (missing trailing
+    // fields are empty). A file that cannot be opened is an empty list.
+    QList<QStringList> load() const;
+
+    // Rewrites the file with every record, each field followed by CR LF.
+    // Returns false when the file could not be written.
+    bool save(const QList<QStringList>& records) const;
+
+private:
+    QString m_path;
+    int m_linesPerRecord;
+};

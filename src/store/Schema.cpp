@@ -1,0 +1,237 @@
+#include "store/Schema.h"
+
+#include "store/Database.h"
+#include "store/PasswordHash.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Schema {
+namespace {
+
+// Column types differ per engine; the statements below name them through these.
+QString autoKey(Database& db) {
+    return db.isSqlite() ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                         : QStringLiteral("SERIAL PRIMARY KEY");
+}
+
+QString dateTimeType(Database& db) {
+    return db.isSqlite() ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
+}
+
+bool canRead(Database& db, const QString& table) {
+    try {
+        db.exec(QStringLiteral("select * from %1 where 1=0").arg(table));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool hasColumn(Database& db, const QString& table, const QString& column) {
+    QSqlQuery query = db.exec(QStringLiteral("select * from %1 where 1=0").arg(table));
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i) == column) // exact, case counts
+            return true;
+    }
+    return false;
+}
+
+void tryExec(Database& db, const QString& sql, QStringList* messages) {
+    try {
+        db.exec(sql);
+    } catch (const DbError& e) {
+        messages->append(e.text());
+    }
+}
+
+QString createYck(Database& db) {
+    return QStringLiteral("CREATE TABLE yck(bh %1,kh varchar(40),sj %2,lx varchar(40),"
+                          "je varchar(30),ye varchar(30),jsr varchar(30),bz varchar(100))")
+        .arg(autoKey(db), dateTimeType(db));
+}
+
+QString createHxjl(Database& db) {
+    return QStringLiteral("CREATE TABLE hxjl(bh %1,kh varchar(40),sj %2,je varchar(30),"
+                          "sje varchar(30),jsr varchar(30),bz varchar(100))")
+        .arg(autoKey(db), dateTimeType(db));
+}
+
+// psw holds a password hash, longer than the old varchar(30).
+QString createCzqx(Database& db) {
+    return QStringLiteral(
+               "CREATE TABLE czqx(bh %1,logo varchar(40),zsxm varchar(30),tel varchar(20),"
+               "psw varchar(255),gly varchar(1),ywdj varchar(1),pmj varchar(1),dysz varchar(1),"
+               "khgl varchar(1),xzkh varchar(1),xgkh varchar(1),sckh varchar(1),dldj varchar(1),"
+               "yck varchar(1),qkhx varchar(1),kd varchar(1),tjcx varchar(1),cdlsdj varchar(1),"
+               "dclsdj varchar(1),sclsdj varchar(1),bfhy varchar(1))")
+        .arg(autoKey(db));
+}
+
+void addDefaultOperator(Database& db, const QString& initialPassword, QStringList* messages) {
+    try {
+        QVariantList values{QStringLiteral("管理员"), QStringLiteral("管理员"),
+                            QStringLiteral("010"), PasswordHash::hash(initialPassword)};
+        for (int i = 0; i < 17; ++i)
+            values.append(QStringLiteral("1"));
+        db.exec(QStringLiteral("insert into czqx(logo,zsxm,tel,psw,gly,ywdj,pmj,dysz,khgl,xzkh,"
+                               "xgkh,sckh,dldj,yck,qkhx,kd,tjcx,cdlsdj,dclsdj,sclsdj,bfhy) "
+                               "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                values);
+    } catch (const DbError& e) {
+        messages->append(e.text());
+    }
+}
+
+// Several columns in one ALTER is not portable; add them one at a time, together.
+void addColumns(Database& db, const QString& table, const QStringList& columns,
+                QStringList* messages) {
+    try {
+        db.inTransaction([&] {
+            for (const QString& column : columns)
+                db.exec(QStringLiteral("alter table %1 add %2 varchar(50)").arg(table, column));
+        });
+    } catch (const DbError& e) {
+        messages->append(e.text());
+    }
+}
+
+// --- numbered steps of our own ---------------------------------------------
+
+void stepIndexes(Database& db) {
+    // An old database may already hold one order number twice; it keeps its
+    // rows and gets a plain index, the screens still check before saving.
+    const bool duplicateNumbers =
+        db.scalar(QStringLiteral("select count(*) from (select dh from lsdj group by dh "
+                                 "having count(*) > 1) d"))
+            .toInt() > 0;
+    db.exec(duplicateNumbers ? QStringLiteral("create index if not exists ix_lsdj_dh on lsdj(dh)")
+                             : QStringLiteral("create unique index if not exists ix_lsdj_dh "
+                                              "on lsdj(dh)"));
+    static const char* const statements[] = {
+        "create index if not exists ix_lsdj_khmc on lsdj(khmc)",
+        "create index if not exists ix_djmx_dh on djmx(dh)",
+        "create index if not exists ix_yck_kh_bh on yck(kh, bh)",
+        "create index if not exists ix_hxjl_kh on hxjl(kh)",
+        "create index if not exists ix_ywkd_owner on ywkd(kh, ywlx, ywlb)",
+        "create index if not exists ix_pmj_owner on pmj(kh, jglx)",
+        "create index if not exists ix_custominfo_kh on custominfo(kh)",
+        "create index if not exists ix_czqx_logo on czqx(logo)",
+    };
+    for (const char* sql : statements)
+        db.exec(QString::fromLatin1(sql));
+}
+
+void stepHashPasswords(Database& db) {
+    QList<QPair<QVariant, QString>> clear;
+    QSqlQuery query = db.exec(QStringLiteral("select bh, psw from czqx"));
+    while (query.next()) {
+        const QString stored = query.value(1).toString();
+        if (!PasswordHash::isHashed(stored))
+            clear.append({query.value(0), stored});
+    }
+    query = QSqlQuery();
+    for (const auto& [bh, password] : std::as_const(clear))
+        db.exec(QStringLiteral("update czqx set psw=? where bh=?"),
+                {PasswordHash::hash(password), bh});
+}
+
+struct Step {
+    int number;
+    void (*apply)(Database&);
+};
+
+const Step kSteps[] = {
+    {1, stepIndexes},
+    {2, stepHashPasswords},
+};
+
+void ensureVersionTable(Database& db) {
+    db.exec(QStringLiteral("create table if not exists pavo_schema(step integer primary key, "
+                           "applied varchar(30))"));
+}
+
+void runOwnSteps(Database& db, QStringList* messages) {
+    ensureVersionTable(db);
+    const int done = appliedStep(db);
+    for (const Step& step : kSteps) {
+        if (step.number <= done)
+            continue;
+        try {
+            db.inTransaction([&] {
+                step.apply(db);
+                db.exec(QStringLiteral("insert into pavo_schema(step, applied) values(?, ?)"),
+                        {step.number, Database::dateTimeText(QDateTime::currentDateTime())});
+            });
+        } catch (const DbError& e) {
+            messages->append(e.text());
+            return; // later steps may rely on this one
+        }
+    }
+}
+
+} // namespace
+
+bool hasBaseTables(Database& db) {
+    for (const char* table : {"custominfo", "ywkd", "pmj", "lsdj", "djmx"}) {
+        if (!canRead(db, QString::fromLatin1(table)))
+            return false;
+    }
+    return true;
+}
+
+void createBaseTables(Database& db) {
+    db.inTransaction([&] {
+        db.exec(QStringLiteral("create table custominfo(kh text, tel text, dz text)"));
+        db.exec(QStringLiteral(
+            "create table ywkd(kh text, ywlx text, ywlb text, yw text, dw text, dj text, tsj text)"));
+        db.exec(QStringLiteral("create table pmj(kh text, jglx text, jg text, tsj text, by1 text)"));
+        db.exec(QStringLiteral("create table lsdj(编号 %1, dh text, khmc text, lxdh text, sj %2, "
+                               "je text, yh text, xs text, bz text, qk text)")
+                    .arg(autoKey(db), dateTimeType(db)));
+        db.exec(QStringLiteral("create table djmx(dh text, ywlx text, ywlb text, ywmc text, "
+                               "dw text, cd text, hd text, dj text, sl text, mj text, xj text, "
+                               "bz text)"));
+    });
+}
+
+QStringList upgrade(Database& db, const QString& initialPassword) {
+    QStringList messages;
+    if (!canRead(db, QStringLiteral("yck")))
+        tryExec(db, createYck(db), &messages);
+    if (!canRead(db, QStringLiteral("hxjl")))
+        tryExec(db, createHxjl(db), &messages);
+    try {
+        if (!hasColumn(db, QStringLiteral("custominfo"), QStringLiteral("QQ")))
+            addColumns(db, QStringLiteral("custominfo"),
+                       {QStringLiteral("fzr"), QStringLiteral("QQ"), QStringLiteral("zjm")},
+                       &messages);
+    } catch (const DbError& e) {
+        messages.append(e.text());
+    }
+    try {
+        if (!hasColumn(db, QStringLiteral("djmx"), QStringLiteral("shuchufei")))
+            addColumns(db, QStringLiteral("djmx"),
+                       {QStringLiteral("shuchufei"), QStringLiteral("xiangcefei")}, &messages);
+    } catch (const DbError& e) {
+        messages.append(e.text());
+    }
+    if (!canRead(db, QStringLiteral("czqx"))) {
+        tryExec(db, createCzqx(db), &messages);
+        addDefaultOperator(db, initialPassword, &messages);
+    }
+    runOwnSteps(db, &messages);
+    return messages;
+}
+
+int appliedStep(Database& db) {
+    try {
+        return db.scalar(QStringLiteral("select max(step) from pavo_schema")).toInt();
+    } catch (const DbError&) {
+        return 0;
+    }
+}
+
+} // namespace Schema

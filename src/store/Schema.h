@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// Creates the tables of a new database and brings any database up to date.
+// Runs once at every start, before anything else reads the data.
+namespace Schema {
+
+// The five tables that every database holds from the start.
+bool hasBaseTables(Database& db);
+void createBaseTables(Database& db);
+
+// The upgrade, in its fixed order: the deposit, write-off and operator tables
+// created when they cannot be read, the added columns of custominfo and djmx,
+// the default operator with the given initial password when czqx is created,
+// then the numbered steps of our own (indexes, hashed passwords).
+// Returns the error texts to show; start-up goes on after each.
+QStringList upgrade(Database& db, const QString& initialPassword);
+
+// The highest numbered step of our own that has been applied.
+int appliedStep(Database& db);
+
+} // namespace Schema

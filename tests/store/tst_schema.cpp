@@ -1,0 +1,253 @@
+#include "TestData.h"
+#include "admin/OperatorRepository.h"
+#include "customers/CustomerRepository.h"
+#include "store/PasswordHash.h"
+#include "store/ProfileFile.h"
+#include "store/Schema.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+QStringList columns(Database& db, const QString& table) {
+    QSqlQuery q = db.exec(QStringLiteral("select * from %1 where 1=0").arg(table));
+    QStringList names;
+    for (int i = 0; i < q.record().count(); ++i)
+        names.append(q.record().fieldName(i));
+    return names;
+}
+
+QStringList schemaDump(Database& db) {
+    QStringList rows;
+    QSqlQuery q = db.exec(QStringLiteral("select type, name, sql from sqlite_master order by name"));
+    while (q.next())
+        rows.append(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' +
+                    q.value(2).toString());
+    return rows;
+}
+
+int count(Database& db, const QString& sql) { return db.scalar(sql).toInt(); }
+
+// An old shop database: the five installed tables as they came, plus czqx
+// holding one operator with a clear-text password.
+void makeOldDatabase(const DataFolderFiles& files, bool withQQ, bool withCzqx) {
+    Database db;
+    db.openFile(files.databasePath());
+    db.exec("create table custominfo(kh text, tel text, dz text)");
+    if (withQQ)
+        db.exec("alter table custominfo add QQ varchar(50)");
+    db.exec("create table ywkd(kh text, ywlx text, ywlb text, yw text, dw text, dj text, tsj text)");
+    db.exec("create table pmj(kh text, jglx text, jg text, tsj text, by1 text)");
+    db.exec("create table lsdj(编号 integer primary key autoincrement, dh text, khmc text, "
+            "lxdh text, sj datetime, je text, yh text, xs text, bz text, qk text)");
+    db.exec("create table djmx(dh text, ywlx text, ywlb text, ywmc text, dw text, cd text, "
+            "hd text, dj text, sl text, mj text, xj text, bz text)");
+    if (withCzqx) {
+        db.exec("create table czqx(bh integer primary key autoincrement, logo text, zsxm text, "
+                "tel text, psw text, gly text, ywdj text, pmj text, dysz text, khgl text, "
+                "xzkh text, xgkh text, sckh text, dldj text, yck text, qkhx text, kd text, "
+                "tjcx text, cdlsdj text, dclsdj text, sclsdj text, bfhy text)");
+        db.exec("insert into czqx(logo, psw, gly) values('小王', 'abc', '1')");
+    }
+}
+
+} // namespace
+
+class SchemaTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newDatabase();
+    void oldDatabaseGainsMissingTables();
+    void columnsAddedOnlyWhenMarkerColumnMissing();
+    void secondStartChangesNothing();
+    void existingEmptyOperatorTableStaysEmpty();
+    void initialPasswordComesFromSetting();
+    void notADatabaseIsRefused();
+    void duplicateOrderNumbersKeepTheirRows();
+    void quoteInNameIsJustACharacter();
+    void transactionRollsBackEverything();
+};
+
+void SchemaTest::newDatabase() {
+    FreshDatabase f;
+    QVERIFY2(f.upgradeMessages.isEmpty(), qPrintable(f.upgradeMessages.join('\n')));
+    Database& db = f.db;
+    QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "fzr", "QQ", "zjm"}));
+    QCOMPARE(columns(db, "djmx"),
+             QStringList({"dh", "ywlx", "ywlb", "ywmc", "dw", "cd", "hd", "dj", "sl", "mj", "xj",
+                          "bz", "shuchufei", "xiangcefei"}));
+    QCOMPARE(columns(db, "lsdj").first(), QString("编号"));
+    QCOMPARE(columns(db, "yck"), QStringList({"bh", "kh", "sj", "lx", "je", "ye", "jsr", "bz"}));
+    QCOMPARE(columns(db, "hxjl"), QStringList({"bh", "kh", "sj", "je", "sje", "jsr", "bz"}));
+    QCOMPARE(columns(db, "czqx").size(), 22);
+
+    OperatorRepository operators(db);
+    const QList<Operator> all = operators.all();
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all[0].login, QString("管理员"));
+    QCOMPARE(all[0].fullName, QString("管理员"));
+    QCOMPARE(all[0].telephone, QString("010"));
+    QVERIFY(all[0].passwordHash.startsWith("$argon2id$"));
+    QVERIFY(PasswordHash::verify(all[0].passwordHash, "835"));
+    QVERIFY(!PasswordHash::verify(all[0].passwordHash, "836"));
+    for (bool flag : all[0].flags)
+        QVERIFY(flag);
+
+    for (const char* index : {"ix_lsdj_dh", "ix_lsdj_khmc", "ix_djmx_dh", "ix_yck_kh_bh",
+                              "ix_hxjl_kh", "ix_ywkd_owner", "ix_pmj_owner", "ix_custominfo_kh",
+                              "ix_czqx_logo"})
+        QCOMPARE(count(db, QString("select count(*) from sqlite_master where name='%1'")
+                               .arg(QLatin1String(index))),
+                 1);
+    QCOMPARE(Schema::appliedStep(db), 2);
+
+    // The order number is unique and the entry number counts up by itself.
+    db.exec("insert into lsdj(dh, khmc, sj) values(?, ?, ?)",
+            {"20250305101010", "guest", Database::dateTimeText(QDateTime(QDate(2025, 3, 5), QTime(10, 10, 10)))});
+    QVERIFY_THROWS_EXCEPTION(DbError, db.exec("insert into lsdj(dh) values('20250305101010')"));
+    QCOMPARE(db.scalar("select sj from lsdj").toString(), QString("2025-03-05 10:10:10"));
+    QCOMPARE(db.scalar("select 编号 from lsdj").toInt(), 1);
+}
+
+void SchemaTest::oldDatabaseGainsMissingTables() {
+    TempDataFolder dir;
+    makeOldDatabase(dir.files(), false, true);
+    Database db;
+    const QStringList messages = DataStore::open(db, dir.files());
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QCOMPARE(columns(db, "yck").size(), 8);
+    QCOMPARE(columns(db, "hxjl").size(), 7);
+    QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "fzr", "QQ", "zjm"}));
+    // czqx existed: no default operator, and the clear-text password is now a hash.
+    OperatorRepository operators(db);
+    QCOMPARE(operators.all().size(), 1);
+    const Operator op = *operators.findByLogin("小王");
+    QVERIFY(op.passwordHash.startsWith("$argon2id$"));
+    QVERIFY(PasswordHash::verify(op.passwordHash, "abc"));
+}
+
+void SchemaTest::columnsAddedOnlyWhenMarkerColumnMissing() {
+    TempDataFolder dir;
+    makeOldDatabase(dir.files(), true, true);
+    Database db;
+    DataStore::open(db, dir.files());
+    // Only QQ is tested: a table that has it is left as it is.
+    QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "QQ"}));
+    QVERIFY(columns(db, "djmx").contains("xiangcefei"));
+}
+
+void SchemaTest::secondStartChangesNothing() {
+    TempDataFolder dir;
+    QStringList before;
+    {
+        Database db;
+        DataStore::open(db, dir.files());
+        before = schemaDump(db);
+    }
+    Database db;
+    QVERIFY(DataStore::open(db, dir.files()).isEmpty());
+    QCOMPARE(schemaDump(db), before);
+    QCOMPARE(count(db, "select count(*) from czqx"), 1);
+    QCOMPARE(count(db, "select count(*) from pavo_schema"), 2);
+}
+
+void SchemaTest::existingEmptyOperatorTableStaysEmpty() {
+    TempDataFolder dir;
+    makeOldDatabase(dir.files(), false, true);
+    {
+        Database db;
+        db.openFile(dir.files().databasePath());
+        db.exec("delete from czqx");
+    }
+    Database db;
+    DataStore::open(db, dir.files());
+    QCOMPARE(count(db, "select count(*) from czqx"), 0);
+}
+
+void SchemaTest::initialPasswordComesFromSetting() {
+    TempDataFolder dir;
+    ProfileFile(dir.files().bakIni()).writeString("Login", "InitialPassword", "2468");
+    const QByteArray settingsBefore = dir.readFile("Bak.ini");
+    Database db;
+    DataStore::open(db, dir.files());
+    const Operator admin = *OperatorRepository(db).findByLogin("管理员");
+    QVERIFY(PasswordHash::verify(admin.passwordHash, "2468"));
+    QVERIFY(!PasswordHash::verify(admin.passwordHash, "835"));
+    QCOMPARE(dir.readFile("Bak.ini"), settingsBefore);
+
+    TempDataFolder other;
+    Database db2;
+    DataStore::open(db2, other.files());
+    QVERIFY(!QFile::exists(other.files().bakIni())); // the default is not written back
+}
+
+void SchemaTest::notADatabaseIsRefused() {
+    TempDataFolder dir;
+    const QByteArray junk("This is a note, not a database.\n");
+    dir.writeFile("mydb.mdb", junk);
+    Database db;
+    QVERIFY_THROWS_EXCEPTION(DbError, DataStore::open(db, dir.files()));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(dir.readFile("mydb.mdb"), junk);
+}
+
+void SchemaTest::duplicateOrderNumbersKeepTheirRows() {
+    TempDataFolder dir;
+    makeOldDatabase(dir.files(), false, true);
+    {
+        Database db;
+        db.openFile(dir.files().databasePath());
+        db.exec("insert into lsdj(dh) values('1'), ('1')");
+    }
+    Database db;
+    QVERIFY(DataStore::open(db, dir.files()).isEmpty());
+    QCOMPARE(count(db, "select count(*) from lsdj"), 2);
+    QCOMPARE(count(db, "select count(*) from sqlite_master where name='ix_lsdj_dh'"), 1);
+}
+
+void SchemaTest::quoteInNameIsJustACharacter() {
+    FreshDatabase f;
+    f.db.exec("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) values(?,?,?,?,?,?,?)",
+              {"系统默认", "数码", "冲印", "5寸", "张", "1.00", "1.00"});
+    CustomerRepository customers(f.db);
+    const QString name = QStringLiteral("O'Brien's 影楼'; drop table lsdj; --");
+    customers.add(Customer{name, "138", "", "", "", "ob"});
+    QVERIFY(customers.exists(name));
+    QCOMPARE(customers.find(name)->telephone, QString("138"));
+    QCOMPARE(customers.names(), QStringList{name});
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 0); // still there
+    QCOMPARE(f.db.scalar("select tsj from ywkd where kh=?", {name}).toString(), QString("1.00"));
+}
+
+void SchemaTest::transactionRollsBackEverything() {
+    FreshDatabase f;
+    f.db.exec("insert into pmj(kh,jglx,jg,tsj) values('系统默认','相纸','20','20')");
+    f.db.exec("create trigger no_lines before insert on pmj begin "
+              "select raise(abort, 'pmj is locked'); end");
+    f.db.exec("insert into ywkd(kh,ywlx,ywlb,yw) values('系统默认','数码','冲印','5寸')");
+    CustomerRepository customers(f.db);
+    try {
+        customers.add(Customer{"张三", "", "", "", "", "zs"});
+        QFAIL("the add should fail");
+    } catch (const DbError& e) {
+        QVERIFY(e.text().contains("pmj is locked"));
+    }
+    QCOMPARE(count(f.db, "select count(*) from custominfo"), 0);
+    QCOMPARE(count(f.db, "select count(*) from ywkd where kh='张三'"), 0);
+    QCOMPARE(f.db.transactionDepth(), 0);
+
+    // An inner failure caught by outer code still cannot be committed as success.
+    QVERIFY_THROWS_EXCEPTION(DbError, f.db.inTransaction([&] {
+        f.db.exec("insert into custominfo(kh) values('李四')");
+        try {
+            customers.add(Customer{"王五", "", "", "", "", ""});
+        } catch (const DbError&) {
+        }
+    }));
+    QCOMPARE(count(f.db, "select count(*) from custominfo"), 0);
+}
+
+QTEST_GUILESS_MAIN(SchemaTest)
+#include "tst_schema.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// One pavotool sub-command: receives its own arguments (the command name
+// removed) and returns the process exit code.
+struct ToolIo {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+using ToolCommand = int (*)(QStringList arguments, ToolIo io);
+
+int runInitDb(QStringList arguments, ToolIo io);

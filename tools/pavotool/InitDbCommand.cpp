@@ -1,0 +1,28 @@
+#include "Commands.h"
+
+#include "app/DataFolder.h"
+#include "store/DataStore.h"
+#include "store/Database.h"
+
+#include <QDir>
+
+int runInitDb(QStringList arguments, ToolIo io) {
+    QString error;
+    const QString option = DataFolder::takeOption(&arguments, &error);
+    if (!error.isEmpty() || !arguments.isEmpty()) {
+        io.err << "usage: pavotool init-db [--data-dir DIR]\n";
+        return 2;
+    }
+    const DataFolderFiles files(DataFolder::resolve(option));
+    Database db;
+    try {
+        const QStringList messages = DataStore::open(db, files);
+        for (const QString& message : messages)
+            io.err << message << '\n';
+    } catch (const DbError& e) {
+        io.err << DataStore::connectionFailedText() << '\n' << e.text() << '\n';
+        return 1;
+    }
+    io.out << QDir::toNativeSeparators(files.databasePath()) << '\n';
+    return 0;
+}

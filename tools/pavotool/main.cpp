@@ -1,0 +1,55 @@
+#include "Commands.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+struct Entry {
+    const char* name;
+    ToolCommand run;
+    const char* usage;
+};
+
+const Entry kCommands[] = {
+    {"init-db", runInitDb, "init-db [--data-dir DIR]"},
+};
+
+void printUsage(QTextStream& err) {
+    err << "usage: pavotool COMMAND [options]\ncommands:\n";
+    for (const Entry& e : kCommands)
+        err << "  " << e.usage << '\n';
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // A GUI application object lets the commands that render receipts use
+    // fonts; no command shows a window, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pavotill"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Pavo"));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        printUsage(err);
+        return 2;
+    }
+    const QString name = arguments.takeFirst();
+    for (const Entry& e : kCommands) {
+        if (name == QLatin1String(e.name)) {
+            const int code = e.run(arguments, ToolIo{out, err});
+            out.flush();
+            err.flush();
+            return code;
+        }
+    }
+    printUsage(err);
+    return 2;
+}
