@@ -1,0 +1,24 @@
+#include "customers/Accounts.h"
+
+#include "store/Database.h"
+#include "store/TextNumber.h"
+
+namespace Accounts {
+
+double totalDebt(Database& db, const QString& customer) {
+    // CAST of a text takes its leading number, 0 when there is none: the same
+    // reading the screens give the stored texts.
+    return db
+        .scalar(QStringLiteral(
+                    "select coalesce(sum(d), 0) from (select cast(coalesce(xs,'') as real) - "
+                    "(cast(coalesce(je,'') as real) - cast(coalesce(yh,'') as real)) as d "
+                    "from lsdj where khmc=?) t where d < 0"),
+                {customer})
+        .toDouble();
+}
+
+QString totalDebtText(Database& db, const QString& customer) {
+    return TextNumber::money(totalDebt(db, customer));
+}
+
+} // namespace Accounts

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "order/OrderLine.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The arithmetic of the cashier screen. Every figure is text; computing reads
+// each text's leading number and writes results back with the shown decimals.
+namespace OrderMath {
+
+// Recomputes one line: an item line's 小计; a square-metre line's 面积, 输出费
+// and 小计 (an area line keeps its given area).
+void recomputeLine(OrderLine& line);
+
+struct Totals {
+    QString quantity = QStringLiteral("0"); // "%d", each 数量's whole part
+    QString area = QStringLiteral("0.0000");
+    QString amount = QStringLiteral("0.00");
+};
+Totals totals(const QList<OrderLine>& lines);
+
+// 应收 when the cash box gets the focus: the total less the discount when the
+// discount box is ticked, else the total's text as it is.
+QString receivable(const QString& total, bool discountOn, const QString& discount);
+
+// 找零 = cash − receivable; no value when the cash box is empty.
+std::optional<QString> change(const QString& cash, const QString& receivable);
+
+// What this order leaves owing: "0" when the change is zero or more, else the
+// change with its minus sign.
+QString owedByOrder(const QString& change);
+
+// The money boxes take only digits and one point: the first offending
+// character is removed until the text is clean ("12a.5.3" -> "12.53").
+QString cleanMoneyInput(QString text);
+
+} // namespace OrderMath

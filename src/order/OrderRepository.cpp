@@ -1,0 +1,158 @@
+#include "order/OrderRepository.h"
+
+#include "customers/DepositLedger.h"
+#include "store/Database.h"
+#include "store/TextNumber.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString kHeaderColumns = QStringLiteral("编号,dh,khmc,lxdh,sj,je,yh,xs,bz");
+
+QDateTime readTime(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    return QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+StoredOrder readHeader(const QSqlQuery& q) {
+    StoredOrder o;
+    o.entry = q.value(0).toLongLong();
+    o.number = q.value(1).toString();
+    o.customer = q.value(2).toString();
+    o.telephone = q.value(3).toString();
+    o.time = readTime(q.value(4));
+    o.total = q.value(5).toString();
+    o.discount = q.value(6).toString();
+    o.cash = q.value(7).toString();
+    o.remark = q.value(8).toString();
+    return o;
+}
+
+void takeFromDeposit(Database& db, const StoredOrder& order, const DepositPayment& payment,
+                     QString* newBalance) {
+    DepositLedger ledger(db);
+    const std::optional<QString> balance = ledger.balanceText(order.customer);
+    const double cash = TextNumber::leadingDouble(payment.amount);
+    // The balance comes from the newest stored movement inside this
+    // transaction, never from a label that another counter may have outdated.
+    if (!balance || cash > TextNumber::leadingDouble(*balance)) {
+        throw OrderSaveError(
+            OrderSaveError::InsufficientDeposit,
+            QStringLiteral(
+                "客户[%1] 的预存款不足，无法完成支付，请充值后再操作或选择其他方式支付。")
+                .arg(order.customer));
+    }
+    *newBalance = ledger.append(
+        DepositLedger::Movement{order.customer, order.time,
+                                QStringLiteral("订单[%1]支付").arg(order.number),
+                                QStringLiteral("-") + payment.amount, payment.handler, QString()},
+        TextNumber::leadingDouble(*balance) - cash);
+}
+
+} // namespace
+
+bool OrderRepository::numberExists(const QString& number) {
+    return m_db.scalar(QStringLiteral("select count(*) from lsdj where dh=?"), {number}).toInt() >
+           0;
+}
+
+std::optional<QString> OrderRepository::store(const StoredOrder& order,
+                                              const QList<OrderLine>& lines,
+                                              const std::optional<DepositPayment>& payment,
+                                              const QString& replacing) {
+    if (order.number.isEmpty())
+        throw OrderSaveError(OrderSaveError::EmptyNumber, QStringLiteral("单号不能为空！"));
+    std::optional<QString> newBalance;
+    Transaction transaction(m_db);
+    if (!replacing.isEmpty())
+        remove(replacing);
+    // The duplicate is found before any money moves; the unique index backs
+    // this up when two counters race.
+    if (numberExists(order.number))
+        throw OrderSaveError(OrderSaveError::DuplicateNumber,
+                             QStringLiteral("已有重复的单号，请检查当前电脑的日期是否正确？"));
+    if (payment) {
+        QString balance;
+        takeFromDeposit(m_db, order, *payment, &balance);
+        newBalance = balance;
+    }
+    m_db.exec(QStringLiteral("insert into lsdj(dh,khmc,lxdh,sj,je,yh,xs,bz) "
+                             "values(?,?,?,?,?,?,?,?)"),
+              {order.number, order.customer, order.telephone, m_db.dateTimeValue(order.time),
+               order.total, order.discount, order.cash, order.remark});
+    for (const OrderLine& line : lines) {
+        m_db.exec(QStringLiteral("insert into djmx(dh,ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,"
+                                 "shuchufei,xiangcefei,xj,bz) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                  {order.number, line.at(OrderLine::Material), line.at(OrderLine::Category),
+                   line.at(OrderLine::Business), line.at(OrderLine::Unit),
+                   line.at(OrderLine::Length), line.at(OrderLine::Width), line.at(OrderLine::Price),
+                   line.at(OrderLine::Quantity), line.at(OrderLine::Area),
+                   line.at(OrderLine::OutputFee), line.at(OrderLine::MakingFee),
+                   line.at(OrderLine::Subtotal), line.at(OrderLine::Remark)});
+    }
+    transaction.commit();
+    return newBalance;
+}
+
+std::optional<qint64> OrderRepository::entryOf(const QString& sql, const QVariantList& values) {
+    const QVariant v = m_db.scalar(sql, values);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<qint64> OrderRepository::lastEntry() {
+    return entryOf(QStringLiteral("select max(编号) from lsdj"), {});
+}
+
+std::optional<qint64> OrderRepository::previousEntry(qint64 entry) {
+    return entryOf(QStringLiteral("select max(编号) from lsdj where 编号<?"), {entry});
+}
+
+std::optional<qint64> OrderRepository::nextEntry(qint64 entry) {
+    return entryOf(QStringLiteral("select min(编号) from lsdj where 编号>?"), {entry});
+}
+
+std::optional<qint64> OrderRepository::findEntry(const QString& number) {
+    return entryOf(QStringLiteral("select min(编号) from lsdj where dh=?"), {number});
+}
+
+std::optional<StoredOrder> OrderRepository::load(qint64 entry) {
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("select %1 from lsdj where 编号=?").arg(kHeaderColumns), {entry});
+    if (!q.next())
+        return std::nullopt;
+    return readHeader(q);
+}
+
+std::optional<StoredOrder> OrderRepository::loadByNumber(const QString& number) {
+    const std::optional<qint64> entry = findEntry(number);
+    return entry ? load(*entry) : std::nullopt;
+}
+
+QList<OrderLine> OrderRepository::lines(const QString& number) {
+    // Lines come back in the order they were written.
+    const QString order = m_db.isSqlite() ? QStringLiteral(" order by rowid") : QString();
+    QSqlQuery q = m_db.exec(QStringLiteral("select ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,"
+                                           "xiangcefei,xj,bz from djmx where dh=?") +
+                                order,
+                            {number});
+    QList<OrderLine> list;
+    while (q.next()) {
+        OrderLine line;
+        line.number = int(list.size()) + 1;
+        for (int c = OrderLine::Material; c <= OrderLine::Remark; ++c)
+            line.cells[c] = q.value(c - 1).toString();
+        list.append(line);
+    }
+    return list;
+}
+
+void OrderRepository::remove(const QString& number) {
+    Transaction transaction(m_db);
+    m_db.exec(QStringLiteral("delete from lsdj where dh=?"), {number});
+    m_db.exec(QStringLiteral("delete from djmx where dh=?"), {number});
+    transaction.commit();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "order/OrderLine.h"
+#include "store/DbError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The header of a stored order (lsdj).
+struct StoredOrder {
+    qint64 entry = 0;  // 编号, the entry order
+    QString number;    // dh
+    QString customer;  // khmc
+    QString telephone; // lxdh
+    QDateTime time;    // sj
+    QString total;     // je
+    QString discount;  // yh
+    QString cash;      // xs
+    QString remark;    // bz
+};
+
+// Why a save was refused before anything was written.
+class OrderSaveError : public DbError {
+public:
+    enum Kind { EmptyNumber, DuplicateNumber, InsufficientDeposit };
+    OrderSaveError(Kind kind, const QString& text) : DbError(text), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// Money taken from the customer's prepaid deposit by an order.
+struct DepositPayment {
+    QString amount;  // the cash box text
+    QString handler; // the operator
+};
+
+// All SQL of stored orders (lsdj with its djmx lines).
+class OrderRepository {
+public:
+    explicit OrderRepository(Database& db) : m_db(db) {}
+
+    bool numberExists(const QString& number);
+
+    // Stores the order, its lines and its deposit movement in one transaction,
+    // replacing the stored order `replacing` when given. Nothing is written
+    // when any step fails: an OrderSaveError says why it was refused, another
+    // DbError carries the engine's text. Returns the new deposit balance text
+    // when the order was paid from the deposit.
+    std::optional<QString> store(const StoredOrder& order, const QList<OrderLine>& lines,
+                                 const std::optional<DepositPayment>& payment,
+                                 const QString& replacing = QString());
+
+    // Navigation by entry order.
+    std::optional<qint64> lastEntry();
+    std::optional<qint64> previousEntry(qint64 entry);
+    std::optional<qint64> nextEntry(qint64 entry);
+    std::optional<qint64> findEntry(const QString& number);
+
+    std::optional<StoredOrder> load(qint64 entry);
+    std::optional<StoredOrder> loadByNumber(const QString& number);
+    QList<OrderLine> lines(const QString& number);
+
+    // Deletes the order's header and lines together.
+    void remove(const QString& number);
+
+private:
+    std::optional<qint64> entryOf(const QString& sql, const QVariantList& values);
+    Database& m_db;
+};

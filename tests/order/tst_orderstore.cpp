@@ -1,0 +1,261 @@
+#include "customers/Accounts.h"
+#include "customers/DepositLedger.h"
+#include "order/OrderRepository.h"
+#include "pricing/PriceRepository.h"
+#include "TestData.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kMoment(QDate(2025, 3, 5), QTime(14, 30, 7));
+
+StoredOrder header(const QString& number, const QString& customer, const QString& total,
+                   const QString& discount, const QString& cash) {
+    StoredOrder o;
+    o.number = number;
+    o.customer = customer;
+    o.telephone = QStringLiteral("138");
+    o.time = kMoment;
+    o.total = total;
+    o.discount = discount;
+    o.cash = cash;
+    o.remark = QStringLiteral("加急");
+    return o;
+}
+
+OrderLine line(const QString& name, const QString& subtotal) {
+    OrderLine l;
+    l.at(OrderLine::Category) = QStringLiteral("冲印");
+    l.at(OrderLine::Business) = name;
+    l.at(OrderLine::Price) = subtotal;
+    l.at(OrderLine::Quantity) = QStringLiteral("1");
+    l.at(OrderLine::Subtotal) = subtotal;
+    return l;
+}
+
+int count(Database& db, const QString& sql) {
+    return db.scalar(sql).toInt();
+}
+
+void payIn(Database& db, const QString& customer, double balance) {
+    DepositLedger(db).append({customer, kMoment, "充值", QString::number(balance), "管理员", ""},
+                             balance);
+}
+
+} // namespace
+
+class OrderStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void storesHeaderAndLines();
+    void debtGrowsOnCredit();
+    void payFromDeposit();
+    void depositRefusals_data();
+    void depositRefusals();
+    void duplicateFoundBeforeMoneyMoves();
+    void failedLineWritesNothing();
+    void resaveReplacesStoredVersion();
+    void navigationByEntryOrder();
+    void deleteRemovesHeaderAndLines();
+    void debtQueryReadsTextNumbers();
+    void ownPricesDecideTheOwner();
+};
+
+void OrderStoreTest::storesHeaderAndLines() {
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    orders.store(header("20250305143007", "张三", "100.00", "8", "100"),
+                 {line("6寸", "60.00"), line("8寸", "40.00")}, std::nullopt);
+    const StoredOrder o = *orders.loadByNumber("20250305143007");
+    QCOMPARE(o.customer, QString("张三"));
+    QCOMPARE(o.cash, QString("100"));
+    QCOMPARE(o.discount, QString("8"));
+    QCOMPARE(o.remark, QString("加急"));
+    QCOMPARE(o.time, kMoment);
+    QCOMPARE(f.db.scalar("select sj from lsdj").toString(), QString("2025-03-05 14:30:07"));
+    const QList<OrderLine> lines = orders.lines(o.number);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].at(OrderLine::Business), QString("6寸"));
+    QCOMPARE(lines[1].at(OrderLine::Subtotal), QString("40.00"));
+    QCOMPARE(lines[1].number, 2);
+
+    orders.store(header("20250305143008", "张三", "0.00", "", "0"), {}, std::nullopt);
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 2);
+}
+
+void OrderStoreTest::debtGrowsOnCredit() {
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    orders.store(header("1", "李四", "100.00", "8", "50"), {line("a", "100.00")}, std::nullopt);
+    QCOMPARE(Accounts::totalDebtText(f.db, "李四"), QString("-42.00"));
+    orders.store(header("2", "李四", "30.00", "", "40"), {}, std::nullopt); // change given
+    orders.store(header("3", "李四", "20.00", "", "0"), {}, std::nullopt);  // on credit
+    QCOMPARE(Accounts::totalDebtText(f.db, "李四"), QString("-62.00"));
+    QCOMPARE(Accounts::totalDebtText(f.db, "guest"), QString("0.00"));
+}
+
+void OrderStoreTest::payFromDeposit() {
+    FreshDatabase f;
+    payIn(f.db, "王五", 100);
+    OrderRepository orders(f.db);
+    const auto balance = orders.store(header("20250305143007", "王五", "100.00", "8", "92.00"),
+                                      {line("a", "100.00")}, DepositPayment{"92.00", "小李"});
+    QCOMPARE(balance.value(), QString("8.00"));
+    QSqlQuery q =
+        f.db.exec("select lx, je, ye, jsr, sj from yck where kh=? order by bh desc", {"王五"});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("订单[20250305143007]支付"));
+    QCOMPARE(q.value(1).toString(), QString("-92.00"));
+    QCOMPARE(q.value(2).toString(), QString("8.00"));
+    QCOMPARE(q.value(3).toString(), QString("小李"));
+    QCOMPARE(q.value(4).toString(), QString("2025-03-05 14:30:07"));
+    QCOMPARE(DepositLedger(f.db).shownBalance("王五"), QString("8.00"));
+}
+
+void OrderStoreTest::depositRefusals_data() {
+    QTest::addColumn<bool>("hasMovement");
+    QTest::addColumn<QString>("cash");
+    QTest::newRow("too small") << true << "100.01";
+    QTest::newRow("no movement at all") << false << "0";
+}
+
+void OrderStoreTest::depositRefusals() {
+    QFETCH(bool, hasMovement);
+    QFETCH(QString, cash);
+    FreshDatabase f;
+    if (hasMovement)
+        payIn(f.db, "王五", 100);
+    OrderRepository orders(f.db);
+    try {
+        orders.store(header("1", "王五", "100.01", "", cash), {line("a", "100.01")},
+                     DepositPayment{cash, "管理员"});
+        QFAIL("refused expected");
+    } catch (const OrderSaveError& e) {
+        QCOMPARE(e.kind(), OrderSaveError::InsufficientDeposit);
+        QCOMPARE(e.text(), QString("客户[王五] 的预存款不足，无法完成支付，请充值后再操作或选择"
+                                   "其他方式支付。"));
+    }
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 0);
+    QCOMPARE(count(f.db, "select count(*) from djmx"), 0);
+    QCOMPARE(count(f.db, "select count(*) from yck"), hasMovement ? 1 : 0);
+}
+
+void OrderStoreTest::duplicateFoundBeforeMoneyMoves() {
+    FreshDatabase f;
+    payIn(f.db, "王五", 100);
+    OrderRepository orders(f.db);
+    orders.store(header("7", "王五", "10.00", "", "10"), {}, std::nullopt);
+    try {
+        orders.store(header("7", "王五", "10.00", "", "10"), {line("a", "10.00")},
+                     DepositPayment{"10", "管理员"});
+        QFAIL("duplicate expected");
+    } catch (const OrderSaveError& e) {
+        QCOMPARE(e.kind(), OrderSaveError::DuplicateNumber);
+    }
+    QCOMPARE(count(f.db, "select count(*) from yck"), 1);
+    QCOMPARE(count(f.db, "select count(*) from djmx"), 0);
+    QVERIFY_THROWS_EXCEPTION(OrderSaveError,
+                             orders.store(header("", "王五", "1", "", "1"), {}, std::nullopt));
+}
+
+void OrderStoreTest::failedLineWritesNothing() {
+    FreshDatabase f;
+    payIn(f.db, "王五", 100);
+    f.db.exec("create trigger no_lines before insert on djmx when new.ywmc='坏' begin "
+              "select raise(abort, 'disk full'); end");
+    OrderRepository orders(f.db);
+    try {
+        orders.store(header("9", "王五", "30.00", "", "30"), {line("好", "10"), line("坏", "20")},
+                     DepositPayment{"30", "管理员"});
+        QFAIL("failure expected");
+    } catch (const OrderSaveError&) {
+        QFAIL("not a refusal");
+    } catch (const DbError& e) {
+        QVERIFY(e.text().contains("disk full"));
+    }
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 0);
+    QCOMPARE(count(f.db, "select count(*) from djmx"), 0);
+    QCOMPARE(count(f.db, "select count(*) from yck"), 1);
+    QCOMPARE(DepositLedger(f.db).shownBalance("王五"), QString("100.00"));
+}
+
+void OrderStoreTest::resaveReplacesStoredVersion() {
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    orders.store(header("5", "张三", "30.00", "", "30"), {line("a", "10"), line("b", "20")},
+                 std::nullopt);
+    orders.store(header("5", "张三", "10.00", "", "10"), {line("a", "10")}, std::nullopt, "5");
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 1);
+    QCOMPARE(orders.lines("5").size(), 1);
+    QCOMPARE(orders.loadByNumber("5")->total, QString("10.00"));
+}
+
+void OrderStoreTest::navigationByEntryOrder() {
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    QVERIFY(!orders.lastEntry());
+    for (const char* n : {"A", "B", "C"})
+        orders.store(header(n, "张三", "1", "", "1"), {}, std::nullopt);
+    const qint64 c = *orders.lastEntry();
+    QCOMPARE(orders.load(c)->number, QString("C"));
+    const qint64 b = *orders.previousEntry(c);
+    QCOMPARE(orders.load(b)->number, QString("B"));
+    const qint64 a = *orders.previousEntry(b);
+    QVERIFY(!orders.previousEntry(a));
+    QVERIFY(!orders.nextEntry(c));
+    // Deleting the middle order is skipped over, not fallen into.
+    orders.remove("B");
+    QCOMPARE(orders.load(*orders.nextEntry(a))->number, QString("C"));
+    QCOMPARE(*orders.findEntry("A"), a);
+    QVERIFY(!orders.findEntry("B"));
+}
+
+void OrderStoreTest::deleteRemovesHeaderAndLines() {
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    orders.store(header("1", "李四", "50.00", "", "0"), {line("a", "50")}, std::nullopt);
+    orders.store(header("2", "李四", "20.00", "", "0"), {line("b", "20")}, std::nullopt);
+    QCOMPARE(Accounts::totalDebtText(f.db, "李四"), QString("-70.00"));
+    f.db.exec("create trigger keep_lines before delete on djmx begin "
+              "select raise(abort, 'locked'); end");
+    QVERIFY_THROWS_EXCEPTION(DbError, orders.remove("1"));
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 2); // header kept with its lines
+    f.db.exec("drop trigger keep_lines");
+    orders.remove("1");
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 1);
+    QCOMPARE(count(f.db, "select count(*) from djmx"), 1);
+    QCOMPARE(Accounts::totalDebtText(f.db, "李四"), QString("-20.00"));
+}
+
+void OrderStoreTest::debtQueryReadsTextNumbers() {
+    FreshDatabase f;
+    // Texts as old databases hold them: blanks, junk, nulls.
+    f.db.exec("insert into lsdj(dh,khmc,je,yh,xs) values('1','c','100.5元','','50'),"
+              "('2','c',' 20',null,'abc'),('3','c','10','0.5','20'),('4','c','.5','0','0')");
+    QCOMPARE(Accounts::totalDebtText(f.db, "c"), QString("-71.00"));
+}
+
+void OrderStoreTest::ownPricesDecideTheOwner() {
+    FreshDatabase f;
+    f.db.exec("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) values"
+              "('系统默认','数码','冲印','6寸','张','1.00','1.00'),"
+              "('系统默认','数码','冲印','5寸','张','0.80','0.80'),"
+              "('系统默认','制作','相册','10寸','本','100','100'),"
+              "('张三','数码','冲印','6寸','张','1.00','0.70')");
+    PriceRepository prices(f.db);
+    QCOMPARE(prices.ownerFor("李四"), QString("系统默认"));
+    QCOMPARE(prices.ownerFor("张三"), QString("张三"));
+    const QList<BusinessPrice> digital = prices.pricesOfType("系统默认", "数码");
+    QCOMPARE(digital.size(), 2);
+    QCOMPARE(digital[0].name, QString("5寸")); // by category, then name
+    QCOMPARE(prices.pricesOfType("张三", "数码").value(0).special, QString("0.70"));
+    QCOMPARE(prices.categoriesOfType("系统默认", "制作"), QStringList{"相册"});
+    QCOMPARE(prices.pricesOfCategory("系统默认", "冲印").size(), 2);
+    QCOMPARE(prices.categories("系统默认").size(), 2);
+    QCOMPARE(prices.businessesOfCategory("系统默认", "冲印").size(), 2);
+}
+
+QTEST_GUILESS_MAIN(OrderStoreTest)
+#include "tst_orderstore.moc"
