@@ -7,35 +7,68 @@
 namespace {
 
 const QString kSelect = QStringLiteral("select kh,tel,dz,fzr,QQ,zjm from custominfo");
+const QString kLike = QStringLiteral(" like ? escape '\\'");
 
 Customer readCustomer(const QSqlQuery& q) {
     return Customer{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                     q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
 }
 
+QString columnOf(CustomerRepository::Field field) {
+    switch (field) {
+    case CustomerRepository::Field::Mnemonic:
+        return QStringLiteral("zjm");
+    case CustomerRepository::Field::Name:
+        return QStringLiteral("kh");
+    case CustomerRepository::Field::Telephone:
+        return QStringLiteral("tel");
+    case CustomerRepository::Field::Person:
+        return QStringLiteral("fzr");
+    case CustomerRepository::Field::Address:
+        return QStringLiteral("dz");
+    case CustomerRepository::Field::QQ:
+        return QStringLiteral("QQ");
+    }
+    return QStringLiteral("kh");
+}
+
 } // namespace
 
-QList<Customer> CustomerRepository::all() {
+QString containsPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'%', QStringLiteral("\\%"));
+    escaped.replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+QList<Customer> CustomerRepository::select(const QString& where, const QVariantList& values) {
     QList<Customer> list;
-    QSqlQuery q = m_db.exec(kSelect);
+    QSqlQuery q = m_db.exec(kSelect + where + m_db.insertionOrder(), values);
     while (q.next())
         list.append(readCustomer(q));
     return list;
 }
 
+QList<Customer> CustomerRepository::all() {
+    return select(QString(), {});
+}
+
 QStringList CustomerRepository::names() {
     QStringList list;
-    QSqlQuery q = m_db.exec(QStringLiteral("select kh from custominfo"));
-    while (q.next())
-        list.append(q.value(0).toString());
+    QSqlQuery q = m_db.exec(QStringLiteral("select kh from custominfo") + m_db.insertionOrder());
+    while (q.next()) {
+        if (!q.value(0).isNull())
+            list.append(q.value(0).toString());
+    }
     return list;
 }
 
 std::optional<Customer> CustomerRepository::find(const QString& name) {
-    QSqlQuery q = m_db.exec(kSelect + QStringLiteral(" where kh=?"), {name});
-    if (!q.next())
+    const QList<Customer> found = select(QStringLiteral(" where kh=?"), {name});
+    if (found.isEmpty())
         return std::nullopt;
-    return readCustomer(q);
+    return found.first();
 }
 
 bool CustomerRepository::exists(const QString& name) {
@@ -54,4 +87,51 @@ void CustomerRepository::add(const Customer& c) {
                              "where kh=?"),
               {c.name, defaultPriceOwner()});
     transaction.commit();
+}
+
+void CustomerRepository::remove(const QString& name) {
+    Transaction transaction(m_db);
+    m_db.exec(QStringLiteral("delete from custominfo where kh=?"), {name});
+    m_db.exec(QStringLiteral("delete from ywkd where kh=?"), {name});
+    m_db.exec(QStringLiteral("delete from pmj where kh=?"), {name});
+    transaction.commit();
+}
+
+void CustomerRepository::change(const QString& oldName, const Customer& c) {
+    Transaction transaction(m_db);
+    const bool renamed = c.name != oldName;
+    if (renamed && exists(c.name))
+        throw DbError(QStringLiteral("此客户名已存在，请重新输入！"));
+    m_db.exec(QStringLiteral("update custominfo set kh=?,tel=?,fzr=?,dz=?,QQ=?,zjm=? where kh=?"),
+              {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic, oldName});
+    if (renamed) {
+        for (const char* sql : {"update ywkd set kh=? where kh=?", "update pmj set kh=? where kh=?",
+                                "update yck set kh=? where kh=?", "update hxjl set kh=? where kh=?",
+                                "update lsdj set khmc=? where khmc=?"})
+            m_db.exec(QString::fromLatin1(sql), {c.name, oldName});
+    }
+    transaction.commit();
+}
+
+QList<Customer> CustomerRepository::findMatching(const Customer& p) {
+    const std::pair<const char*, const QString*> fields[] = {
+        {"kh", &p.name},    {"tel", &p.telephone}, {"fzr", &p.person},
+        {"dz", &p.address}, {"QQ", &p.qq},         {"zjm", &p.mnemonic}};
+    QStringList conditions;
+    QVariantList values;
+    for (const auto& [column, text] : fields) {
+        if (text->isEmpty())
+            continue;
+        conditions.append(QString::fromLatin1(column) + kLike);
+        values.append(containsPattern(*text));
+    }
+    if (conditions.isEmpty())
+        return all();
+    return select(QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")), values);
+}
+
+QList<Customer> CustomerRepository::search(Field field, const QString& text) {
+    if (text.isEmpty())
+        return all();
+    return select(QStringLiteral(" where ") + columnOf(field) + kLike, {containsPattern(text)});
 }

@@ -2,14 +2,14 @@
 
 #include "customers/Customer.h"
 
+#include <optional>
 #include <QList>
 #include <QStringList>
-#include <optional>
 
 class Database;
 
-// All SQL of the customers table (custominfo) and of a customer's copies of
-// the price lists.
+// All SQL of the customers table (custominfo) and of what a customer owns
+// under its name.
 class CustomerRepository {
 public:
     explicit CustomerRepository(Database& db) : m_db(db) {}
@@ -23,6 +23,29 @@ public:
     // one transaction.
     void add(const Customer& customer);
 
+    // Deletes the customer with its price rows, in one transaction. Its orders,
+    // deposit movements and write-offs stay under the name.
+    void remove(const QString& name);
+
+    // Stores the new values of the customer now named `oldName`. A new name is
+    // carried, in the same transaction, to its price rows, deposit movements,
+    // write-offs and orders, so nothing it owns or owes is left behind.
+    // Throws DbError when another customer already has the new name.
+    void change(const QString& oldName, const Customer& customer);
+
+    // Customers whose fields contain every non-empty text of `pattern`
+    // (name, phone, person, address, QQ, mnemonic), in table order.
+    QList<Customer> findMatching(const Customer& pattern);
+
+    enum class Field { Mnemonic, Name, Telephone, Person, Address, QQ };
+    // Customers whose one field contains the text; all when it is empty.
+    QList<Customer> search(Field field, const QString& text);
+
 private:
+    QList<Customer> select(const QString& where, const QVariantList& values);
     Database& m_db;
 };
+
+// The text for a LIKE pattern that matches `text` anywhere, with the
+// wildcard characters of the text taken literally (ESCAPE '\').
+QString containsPattern(const QString& text);

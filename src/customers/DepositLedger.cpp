@@ -24,3 +24,31 @@ QString DepositLedger::append(const Movement& m, double newBalance) {
         {m.customer, m_db.dateTimeValue(m.time), m.kind, m.amount, balance, m.handler, m.remark});
     return balance;
 }
+
+QList<DepositLedger::Entry> DepositLedger::history(const QString& customer) {
+    QList<Entry> list;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh"), {customer});
+    while (q.next()) {
+        list.append(Entry{q.value(0).toLongLong(), readDateTime(q.value(1)), q.value(2).toString(),
+                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                          q.value(6).toString()});
+    }
+    return list;
+}
+
+DepositLedger::Entry DepositLedger::record(const QString& customer, const QDateTime& time,
+                                           bool refund, const QString& typedAmount,
+                                           const QString& handler, const QString& remark) {
+    Transaction transaction(m_db);
+    const double balance = TextNumber::leadingDouble(shownBalance(customer));
+    const QString signedAmount = (refund ? QStringLiteral("-") : QStringLiteral("+")) + typedAmount;
+    const Movement movement{
+        customer,     time,    refund ? QStringLiteral("退还") : QStringLiteral("充值"),
+        signedAmount, handler, remark};
+    const QString newBalance = append(movement, balance + TextNumber::leadingDouble(signedAmount));
+    const qint64 id =
+        m_db.scalar(QStringLiteral("select max(bh) from yck where kh=?"), {customer}).toLongLong();
+    transaction.commit();
+    return Entry{id, time, movement.kind, signedAmount, newBalance, handler, remark};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,24 @@ public:
     // Writes a movement with its new balance "%.2lf" and returns that text.
     // Call inside the transaction that read the balance.
     QString append(const Movement& movement, double newBalance);
+
+    struct Entry {
+        qint64 id = 0; // bh
+        QDateTime time;
+        QString kind;
+        QString amount;
+        QString balance;
+        QString handler;
+        QString remark;
+    };
+    // Every movement of the customer in entry order.
+    QList<Entry> history(const QString& customer);
+
+    // A pay-in ("充值") or refund ("退还") as typed: the amount is stored with
+    // "+" or "-" in front, and the new balance is computed from the newest
+    // stored movement in the same transaction. Returns the stored movement.
+    Entry record(const QString& customer, const QDateTime& time, bool refund,
+                 const QString& typedAmount, const QString& handler, const QString& remark);
 
 private:
     Database& m_db;

@@ -10,19 +10,13 @@ namespace {
 
 const QString kHeaderColumns = QStringLiteral("编号,dh,khmc,lxdh,sj,je,yh,xs,bz");
 
-QDateTime readTime(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    return QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 StoredOrder readHeader(const QSqlQuery& q) {
     StoredOrder o;
     o.entry = q.value(0).toLongLong();
     o.number = q.value(1).toString();
     o.customer = q.value(2).toString();
     o.telephone = q.value(3).toString();
-    o.time = readTime(q.value(4));
+    o.time = readDateTime(q.value(4));
     o.total = q.value(5).toString();
     o.discount = q.value(6).toString();
     o.cash = q.value(7).toString();
@@ -134,7 +128,7 @@ std::optional<StoredOrder> OrderRepository::loadByNumber(const QString& number) 
 
 QList<OrderLine> OrderRepository::lines(const QString& number) {
     // Lines come back in the order they were written.
-    const QString order = m_db.isSqlite() ? QStringLiteral(" order by rowid") : QString();
+    const QString order = m_db.insertionOrder();
     QSqlQuery q = m_db.exec(QStringLiteral("select ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,"
                                            "xiangcefei,xj,bz from djmx where dh=?") +
                                 order,

@@ -53,7 +53,7 @@ QList<BusinessPrice> PriceRepository::pricesOfType(const QString& owner, const Q
 
 QList<BusinessPrice> PriceRepository::pricesOfCategory(const QString& owner,
                                                        const QString& category) {
-    const QString order = m_db.isSqlite() ? QStringLiteral(" order by rowid") : QString();
+    const QString order = m_db.insertionOrder();
     return readPrices(QStringLiteral("where ywlb=? and kh=?") + order, {category, owner});
 }
 
@@ -62,8 +62,8 @@ QList<MaterialPrice> PriceRepository::materials(const QString& owner) {
     QSqlQuery q =
         m_db.exec(QStringLiteral("select distinct jglx,jg,tsj,by1 from pmj where kh=?"), {owner});
     while (q.next())
-        list.append(
-            MaterialPrice{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+        list.append(MaterialPrice{0, owner, q.value(0).toString(), q.value(1).toString(),
+                                  q.value(2).toString()});
     return list;
 }
 
@@ -88,4 +88,102 @@ QList<BusinessPrice> PriceRepository::businessesOfCategory(const QString& owner,
         list.append(p);
     }
     return list;
+}
+
+QList<BusinessPrice> PriceRepository::pricesOfTypeAndCategory(const QString& owner,
+                                                              const QString& type,
+                                                              const QString& category) {
+    const QString order = m_db.insertionOrder();
+    return readPrices(QStringLiteral("where ywlx=? and ywlb=? and kh=?") + order,
+                      {type, category, owner});
+}
+
+bool PriceRepository::defaultBusinessExists(const QString& type, const QString& category,
+                                            const QString& name) {
+    return m_db.scalar(QStringLiteral("select count(*) from ywkd where ywlx=? and ywlb=? and yw=? "
+                                      "and kh=?"),
+                       {type, category, name, defaultPriceOwner()})
+               .toInt() > 0;
+}
+
+void PriceRepository::addDefaultBusiness(const QString& type, const QString& category,
+                                         const QString& name, const QString& unit,
+                                         const QString& price) {
+    Transaction transaction(m_db);
+    m_db.exec(QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) values(?,?,?,?,?,?,?)"),
+              {defaultPriceOwner(), type, category, name, unit, price, price});
+    m_db.exec(QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) "
+                             "select kh,?,?,?,?,?,? from custominfo where kh is not null"),
+              {type, category, name, unit, price, price});
+    transaction.commit();
+}
+
+void PriceRepository::deleteBusiness(const QString& type, const QString& category,
+                                     const QString& name) {
+    m_db.exec(QStringLiteral("delete from ywkd where ywlx=? and ywlb=? and yw=?"),
+              {type, category, name});
+}
+
+void PriceRepository::changeBusiness(const QString& type, const QString& oldCategory,
+                                     const QString& oldName, const QString& category,
+                                     const QString& name, const QString& unit,
+                                     const QString& price) {
+    m_db.exec(QStringLiteral("update ywkd set ywlb=?,yw=?,dw=?,dj=?,tsj=? "
+                             "where ywlx=? and ywlb=? and yw=?"),
+              {category, name, unit, price, price, type, oldCategory, oldName});
+}
+
+QStringList PriceRepository::defaultMaterialNames() {
+    return firstColumn(m_db.exec(QStringLiteral("select distinct jglx from pmj where kh=?"),
+                                 {defaultPriceOwner()}));
+}
+
+QList<MaterialPrice> PriceRepository::materialRows(const QString& owner) {
+    QList<MaterialPrice> list;
+    const QString rowId = m_db.isSqlite() ? QStringLiteral("rowid") : QStringLiteral("0");
+    const QString order = m_db.insertionOrder();
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("select %1,kh,jglx,jg,tsj from pmj where kh=?").arg(rowId) + order, {owner});
+    while (q.next())
+        list.append(MaterialPrice{q.value(0).toLongLong(), q.value(1).toString(),
+                                  q.value(2).toString(), q.value(3).toString(),
+                                  q.value(4).toString()});
+    return list;
+}
+
+bool PriceRepository::defaultMaterialExists(const QString& material) {
+    return m_db.scalar(QStringLiteral("select count(*) from pmj where jglx=? and kh=?"),
+                       {material, defaultPriceOwner()})
+               .toInt() > 0;
+}
+
+void PriceRepository::addDefaultMaterial(const QString& material, const QString& price) {
+    Transaction transaction(m_db);
+    m_db.exec(QStringLiteral("insert into pmj(kh,jglx,jg,tsj) values(?,?,?,?)"),
+              {defaultPriceOwner(), material, price, price});
+    m_db.exec(QStringLiteral("insert into pmj(kh,jglx,jg,tsj) select kh,?,?,? from custominfo "
+                             "where kh is not null"),
+              {material, price, price});
+    transaction.commit();
+}
+
+void PriceRepository::deleteMaterial(const QString& material) {
+    m_db.exec(QStringLiteral("delete from pmj where jglx=?"), {material});
+}
+
+void PriceRepository::changeMaterial(const QString& oldMaterial, const QString& material,
+                                     const QString& price) {
+    m_db.exec(QStringLiteral("update pmj set jglx=?,jg=?,tsj=? where jglx=?"),
+              {material, price, price, oldMaterial});
+}
+
+void PriceRepository::setSpecialPrices(Table table,
+                                       const QList<QPair<qint64, QString>>& pricesByRow) {
+    const QString sql = table == Table::Business
+                            ? QStringLiteral("update ywkd set tsj=? where rowid=?")
+                            : QStringLiteral("update pmj set tsj=? where rowid=?");
+    Transaction transaction(m_db);
+    for (const auto& [rowId, price] : pricesByRow)
+        m_db.exec(sql, {price, rowId});
+    transaction.commit();
 }

@@ -20,6 +20,8 @@ struct BusinessPrice {
 
 // One material of the square-metre price list (pmj).
 struct MaterialPrice {
+    qint64 rowId = 0;
+    QString owner;    // kh
     QString material; // jglx
     QString price;    // jg
     QString special;  // tsj, the price charged
@@ -46,6 +48,31 @@ public:
     QList<MaterialPrice> materials(const QString& owner);
     QStringList categories(const QString& owner);
     QList<BusinessPrice> businessesOfCategory(const QString& owner, const QString& category);
+
+    // --- the default lists, carried at once to every customer's copy ---
+    QList<BusinessPrice> pricesOfTypeAndCategory(const QString& owner, const QString& type,
+                                                 const QString& category);
+    bool defaultBusinessExists(const QString& type, const QString& category, const QString& name);
+    // The default row and every customer's copy at the walk-in price, in one transaction.
+    void addDefaultBusiness(const QString& type, const QString& category, const QString& name,
+                            const QString& unit, const QString& price);
+    // Removes the business from every owner.
+    void deleteBusiness(const QString& type, const QString& category, const QString& name);
+    // Changes the business for every owner; every special price becomes the walk-in price.
+    void changeBusiness(const QString& type, const QString& oldCategory, const QString& oldName,
+                        const QString& category, const QString& name, const QString& unit,
+                        const QString& price);
+
+    QStringList defaultMaterialNames();
+    QList<MaterialPrice> materialRows(const QString& owner);
+    bool defaultMaterialExists(const QString& material);
+    void addDefaultMaterial(const QString& material, const QString& price);
+    void deleteMaterial(const QString& material);
+    void changeMaterial(const QString& oldMaterial, const QString& material, const QString& price);
+
+    // --- one customer's special prices, written to the rows they were read from ---
+    enum class Table { Business, Material };
+    void setSpecialPrices(Table table, const QList<QPair<qint64, QString>>& pricesByRow);
 
 private:
     QList<BusinessPrice> readPrices(const QString& where, const QVariantList& values);

@@ -66,6 +66,10 @@ bool Database::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
 
 bool Database::isSqlite() const { return m_db.driverName() == QLatin1String("QSQLITE"); }
 
+QString Database::insertionOrder() const {
+    return isSqlite() ? QStringLiteral(" order by rowid") : QString();
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库未打开"));
@@ -139,4 +143,14 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_done = true;
     m_db.commit();
+}
+
+QDateTime readDateTime(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    const QString text = value.toString();
+    QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!moment.isValid())
+        moment = QDateTime::fromString(text, Qt::ISODate);
+    return moment;
 }

@@ -30,6 +30,9 @@ public:
     QString filePath() const { return m_path; }
 
     bool isSqlite() const;
+    // " order by rowid": the order rows were added in, for tables without a key
+    // of their own (an index could otherwise hand them back sorted).
+    QString insertionOrder() const;
     QSqlDatabase& connection() { return m_db; }
 
     // Runs one statement with bound values and returns the active query.
@@ -76,3 +79,6 @@ private:
     Database& m_db;
     bool m_done = false;
 };
+
+// A date-time column as stored: ISO text in SQLite, a timestamp elsewhere.
+QDateTime readDateTime(const QVariant& value);

@@ -134,6 +134,23 @@ double leadingDouble(QStringView text) {
     return value;
 }
 
+bool hasLeadingNumber(QStringView text) { return !decimalPrefix(text).empty(); }
+
+std::optional<float> leadingFloat(QStringView text) {
+    const std::string prefix = decimalPrefix(text);
+    if (prefix.empty())
+        return std::nullopt;
+    const char* first = prefix.data();
+    if (*first == '+')
+        ++first;
+    float value = 0.0f;
+    auto [ptr, ec] = std::from_chars(first, prefix.data() + prefix.size(), value);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range)
+        return std::nullopt;
+    return value;
+}
+
 int leadingInt(QStringView text) {
     qsizetype i = skipBlanks(text);
     bool negative = false;

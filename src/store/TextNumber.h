@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Money, quantities, sizes and areas live as text in cells, labels and
 // columns. These helpers read "the leading number" of such a text and write
 // numbers back the way the program shows them.
@@ -12,6 +14,13 @@ namespace TextNumber {
 // blanks and sign, digits with an optional point and fraction, an optional
 // exponent. Hexadecimal, "inf" and "nan" are not numbers here.
 double leadingDouble(QStringView text);
+
+// True when the text starts with a decimal number in the sense above.
+bool hasLeadingNumber(QStringView text);
+
+// The leading decimal number read straight into single precision (as "%f"
+// reads it); no value when the text holds none.
+std::optional<float> leadingFloat(QStringView text);
 
 // The leading whole number of the text (optional blanks and sign, digits),
 // 0 when there is none; clamped to the int range.

@@ -1,0 +1,128 @@
+#include "customers/DebtWriteOff.h"
+
+#include "customers/DepositLedger.h"
+#include "store/Database.h"
+#include "store/TextNumber.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+using TextNumber::leadingDouble;
+
+namespace {
+
+struct OrderFigures {
+    qint64 entry;
+    QString number;
+    QDateTime time;
+    QString cash;
+    double total;
+    double discount;
+    double owed() const { return leadingDouble(cash) - (total - discount); }
+};
+
+QList<OrderFigures> ordersOf(Database& db, const QString& customer) {
+    QList<OrderFigures> list;
+    QSqlQuery q =
+        db.exec(QStringLiteral("select 编号,dh,sj,xs,je,yh from lsdj where khmc=? order by 编号"),
+                {customer});
+    while (q.next()) {
+        list.append(OrderFigures{q.value(0).toLongLong(), q.value(1).toString(),
+                                 readDateTime(q.value(2)), q.value(3).toString(),
+                                 leadingDouble(q.value(4).toString()),
+                                 leadingDouble(q.value(5).toString())});
+    }
+    return list;
+}
+
+long long cents(double value) {
+    return std::llround(value * 100.0);
+}
+
+} // namespace
+
+QList<UnpaidOrder> DebtWriteOff::unpaidOrders(const QString& customer) {
+    QList<UnpaidOrder> list;
+    for (const OrderFigures& o : ordersOf(m_db, customer)) {
+        const double d = o.owed();
+        if (d < 0)
+            list.append(UnpaidOrder{o.entry, o.number, o.time, d});
+    }
+    return list;
+}
+
+DebtWriteOff::Result DebtWriteOff::writeOff(const Request& r) {
+    Transaction transaction(m_db);
+    const QList<OrderFigures> orders = ordersOf(m_db, r.customer);
+    double selectedOwed = 0.0; // negative
+    for (const OrderFigures& o : orders) {
+        if (o.owed() < 0 && r.orderNumbers.contains(o.number))
+            selectedOwed += o.owed();
+    }
+    const double amount = leadingDouble(r.amount);
+    if (cents(amount) > cents(-selectedOwed))
+        throw WriteOffError(WriteOffError::AmountAboveDebt,
+                            QStringLiteral("核销金额大于所选订单的欠款金额%1，请重新输入！")
+                                .arg(TextNumber::money(-selectedOwed)));
+
+    Result result;
+    result.owedBefore = TextNumber::money(-selectedOwed);
+    if (r.fromDeposit) {
+        DepositLedger ledger(m_db);
+        const std::optional<QString> balanceText = ledger.balanceText(r.customer);
+        const double balance = balanceText ? leadingDouble(*balanceText) : 0.0;
+        // The deposit must cover the whole selected debt, not only the amount.
+        if (balance + selectedOwed < 0)
+            throw WriteOffError(WriteOffError::InsufficientDeposit,
+                                QStringLiteral("预存款不足，无法进行支付！请充值后再操作。"));
+        if (balanceText) {
+            result.newBalance = ledger.append(
+                DepositLedger::Movement{r.customer, r.time, QStringLiteral("欠款核销"),
+                                        QStringLiteral("-") + r.amount, r.handler, QString()},
+                balance - amount);
+        }
+    }
+
+    double rest = amount;
+    for (const OrderFigures& o : orders) {
+        if (rest <= 0)
+            break;
+        const double d = o.owed();
+        if (d >= 0 || !r.orderNumbers.contains(o.number) || result.owedAfter.contains(o.number))
+            continue;
+        QString newCash;
+        if (-d > rest) {
+            newCash = TextNumber::money(leadingDouble(o.cash) + rest);
+            result.owedAfter.insert(o.number, TextNumber::money(d + rest));
+            rest = 0;
+        } else {
+            newCash = TextNumber::money(o.total - o.discount);
+            result.owedAfter.insert(o.number, QStringLiteral("0"));
+            rest -= -d;
+        }
+        m_db.exec(QStringLiteral("update lsdj set xs=? where 编号=?"), {newCash, o.entry});
+    }
+
+    m_db.exec(
+        QStringLiteral("insert into hxjl(kh,sj,je,sje,jsr,bz) values(?,?,?,?,?,?)"),
+        {r.customer, m_db.dateTimeValue(r.time), result.owedBefore, r.amount, r.handler, r.remark});
+    transaction.commit();
+    return result;
+}
+
+QList<WriteOffRecord> DebtWriteOff::history(const QString& customer) {
+    QList<WriteOffRecord> list;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("select sj,je,sje,jsr,bz from hxjl where kh=? order by bh"), {customer});
+    while (q.next()) {
+        list.append(WriteOffRecord{readDateTime(q.value(0)), q.value(1).toString(),
+                                   q.value(2).toString(), q.value(3).toString(),
+                                   q.value(4).toString()});
+    }
+    return list;
+}
+
+void DebtWriteOff::clearHistory(const QString& customer) {
+    m_db.exec(QStringLiteral("delete from hxjl where kh=?"), {customer});
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/DbError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// An order that still owes: d = xs − (je − yh) below zero.
+struct UnpaidOrder {
+    qint64 entry = 0; // 编号
+    QString number;   // dh
+    QDateTime time;
+    double owed = 0.0; // d, negative
+};
+
+// One recorded write-off (hxjl).
+struct WriteOffRecord {
+    QDateTime time;
+    QString owed;    // je: the selected debt before it, positive
+    QString amount;  // sje: as typed
+    QString handler; // jsr
+    QString remark;  // bz
+};
+
+class WriteOffError : public DbError {
+public:
+    enum Kind { AmountAboveDebt, InsufficientDeposit };
+    WriteOffError(Kind kind, const QString& text) : DbError(text), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// Settling customers' debts: the payment is spread over the chosen orders
+// from the oldest on by raising their stored cash received.
+class DebtWriteOff {
+public:
+    explicit DebtWriteOff(Database& db) : m_db(db) {}
+
+    QList<UnpaidOrder> unpaidOrders(const QString& customer);
+
+    struct Request {
+        QString customer;
+        QSet<QString> orderNumbers; // the selected orders
+        QString amount;             // as typed
+        bool fromDeposit = false;
+        QString handler;
+        QString remark;
+        QDateTime time;
+    };
+    struct Result {
+        QString owedBefore;                // the selected debt, "%.2lf", positive
+        std::optional<QString> newBalance; // when the deposit paid
+        QMap<QString, QString> owedAfter;  // per settled order: new d, or "0"
+    };
+    // Writes the deposit movement, every order's new cash and the write-off
+    // record in one transaction. Refuses (WriteOffError) an amount above the
+    // selected debt and, from the deposit, a balance that does not cover the
+    // whole selected debt; nothing is written then.
+    Result writeOff(const Request& request);
+
+    QList<WriteOffRecord> history(const QString& customer);
+    void clearHistory(const QString& customer);
+
+private:
+    Database& m_db;
+};

@@ -1,0 +1,14 @@
+#include "pricing/PriceAdjust.h"
+
+#include "store/TextNumber.h"
+
+std::optional<QString> BatchAdjustedPrice(const QString& base, const QString& discountPercent) {
+    const std::optional<float> price = TextNumber::leadingFloat(base);
+    const std::optional<float> discount = TextNumber::leadingFloat(discountPercent);
+    if (!price || !discount)
+        return std::nullopt;
+    const float remaining = 100.0f - *discount;
+    const float hundredth = 0.01f;
+    const double adjusted = double(*price) * double(remaining) * double(hundredth);
+    return TextNumber::money(adjusted);
+}
