@@ -5,14 +5,18 @@
 
 namespace Accounts {
 
-double totalDebt(Database& db, const QString& customer) {
+QString orderBalanceSql() {
     // CAST of a text takes its leading number, 0 when there is none: the same
     // reading the screens give the stored texts.
+    return QStringLiteral("(cast(coalesce(xs,'') as real) - (cast(coalesce(je,'') as real) - "
+                          "cast(coalesce(yh,'') as real)))");
+}
+
+double totalDebt(Database& db, const QString& customer) {
     return db
-        .scalar(QStringLiteral(
-                    "select coalesce(sum(d), 0) from (select cast(coalesce(xs,'') as real) - "
-                    "(cast(coalesce(je,'') as real) - cast(coalesce(yh,'') as real)) as d "
-                    "from lsdj where khmc=?) t where d < 0"),
+        .scalar(QStringLiteral("select coalesce(sum(d), 0) from (select %1 as d from lsdj "
+                               "where khmc=?) t where d < 0")
+                    .arg(orderBalanceSql()),
                 {customer})
         .toDouble();
 }

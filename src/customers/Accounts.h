@@ -13,4 +13,8 @@ namespace Accounts {
 QString totalDebtText(Database& db, const QString& customer);
 double totalDebt(Database& db, const QString& customer);
 
+// The SQL expression of an lsdj row's d = xs − (je − yh), each text read as
+// its leading number (0 when there is none). Every query of debts uses it.
+QString orderBalanceSql();
+
 } // namespace Accounts

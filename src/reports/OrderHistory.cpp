@@ -1,0 +1,76 @@
+#include "reports/OrderHistory.h"
+
+#include "customers/CustomerRepository.h"
+#include "order/OrderMath.h"
+#include "store/Database.h"
+#include "store/TextNumber.h"
+
+#include <QSqlQuery>
+
+using TextNumber::leadingDouble;
+
+QString shownTime(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
+    QStringList conditions;
+    QVariantList values;
+    if (f.range) {
+        conditions.append(QStringLiteral("sj between ? and ?"));
+        values += f.range->bounds(db);
+    }
+    if (!f.number.isEmpty()) {
+        conditions.append(QStringLiteral("dh=?"));
+        values.append(f.number);
+    }
+    if (!f.customerPart.isEmpty()) {
+        conditions.append(QStringLiteral("khmc like ? escape '\\'"));
+        values.append(containsPattern(f.customerPart));
+    }
+    if (!f.telephone.isEmpty()) {
+        conditions.append(QStringLiteral("lxdh=?"));
+        values.append(f.telephone);
+    }
+    QString sql = QStringLiteral("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by 编号");
+
+    QList<HistoryRow> rows;
+    QSqlQuery q = db.exec(sql, values);
+    while (q.next()) {
+        HistoryRow row;
+        StoredOrder& o = row.order;
+        o.entry = q.value(0).toLongLong();
+        o.number = q.value(1).toString();
+        o.customer = q.value(2).toString();
+        o.telephone = q.value(3).toString();
+        o.time = readDateTime(q.value(4));
+        o.total = q.value(5).toString();
+        o.discount = q.value(6).toString();
+        o.cash = q.value(7).toString();
+        o.remark = q.value(8).toString();
+        const double d =
+            leadingDouble(o.cash) - (leadingDouble(o.total) - leadingDouble(o.discount));
+        if (d < 0)
+            row.owed = TextNumber::money(d);
+        rows.append(row);
+    }
+    return rows;
+}
+
+HistoryTotals TotalsOf(const QList<HistoryRow>& rows) {
+    double amount = 0.0;
+    double owed = 0.0;
+    for (const HistoryRow& row : rows) {
+        amount += leadingDouble(row.order.total);
+        owed += leadingDouble(row.owed);
+    }
+    return HistoryTotals{int(rows.size()), TextNumber::money(amount), TextNumber::money(owed)};
+}
+
+LineTotals LineTotalsOf(const QList<OrderLine>& lines) {
+    const OrderMath::Totals t = OrderMath::totals(lines);
+    return LineTotals{t.quantity, t.area};
+}
