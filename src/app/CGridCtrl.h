@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QTableWidget;
+class QTableWidgetItem;
+
+// The one grid of the program. Cells hold text. Row 0 is the fixed header row
+// and column 0 the fixed number column; both are counted, so the first data
+// cell is (1, 1) on every screen. The number column holds the row's index at
+// the moment the row was added and is never renumbered.
+class CGridCtrl : public QWidget {
+    Q_OBJECT
+public:
+    struct Cell {
+        int row = -1;
+        int column = -1;
+        bool isValid() const { return row >= 0 && column >= 0; }
+        friend bool operator==(const Cell&, const Cell&) = default;
+    };
+
+    static constexpr int kHeaderHeight = 22;
+    static constexpr int kRowHeight = 18;
+    static constexpr int kNumberColumnWidth = 40;
+
+    explicit CGridCtrl(QWidget* parent = nullptr);
+    ~CGridCtrl() override;
+
+    // Header titles of every column, column 0 included; removes all rows.
+    void setColumns(const QStringList& titles);
+    int columnCount() const;
+    // Rows including the header row.
+    int rowCount() const;
+    int dataRowCount() const { return rowCount() - 1; }
+
+    // Adds a row at the end, numbered with its index; `cells` fill columns 1 on.
+    int appendRow(const QStringList& cells = {});
+    // Inserts a row at `position` (-1: at the end) with `heading` in column 0.
+    int insertRow(const QString& heading, int position = -1);
+    void deleteRow(int row);
+    void deleteNonFixedRows();
+    void deleteAll();
+
+    // Outside the table the text is empty and setting it does nothing.
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString& text);
+    // Columns 1 and on of a data row.
+    QStringList rowTexts(int row) const;
+
+    void setRowHeight(int row, int height);
+    int rowHeight(int row) const;
+    void setColumnWidth(int column, int width);
+    int columnWidth(int column) const;
+
+    // (-1, -1) when no cell has the focus.
+    Cell focusCell() const;
+    void setFocusCell(int row, int column);
+    void selectRows(int first, int last);
+    QList<int> selectedRows() const;
+
+    // In the coordinates of cellArea(), where a screen lays its own editors.
+    Cell cellAt(const QPoint& point) const;
+    QRect cellRect(int row, int column) const;
+    QWidget* cellArea() const;
+
+    void sortByColumn(int column, bool ascending);
+    void ensureVisible(int row, int column);
+
+    // List mode: a click selects the whole row, a header click sorts.
+    void setListMode(bool on);
+    void setEditable(bool on);
+    void setMultiSelect(bool on);
+    bool isEditable() const { return m_editable; }
+
+    QTableWidget* view() const { return m_table; }
+
+signals:
+    void clicked(int row, int column);
+    void doubleClicked(int row, int column);
+    // In-place editing ended with a text other than the one before.
+    void cellEdited(int row, int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool contains(int row, int column) const;
+    QTableWidgetItem* item(int row, int column) const;
+    void applySelectionMode();
+    void onHeaderClicked(int section);
+    void onItemChanged(QTableWidgetItem* changed);
+    void paintCorner(QWidget* corner);
+
+    QTableWidget* m_table;
+    QString m_cornerTitle;
+    bool m_listMode = false;
+    bool m_editable = false;
+    bool m_multiSelect = false;
+    bool m_settingText = false;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+};

@@ -1,0 +1,244 @@
+#include "app/CGridCtrl.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QStringList numbers(const CGridCtrl& grid) {
+    QStringList list;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        list.append(grid.text(r, 0));
+    return list;
+}
+
+QStringList column(const CGridCtrl& grid, int c) {
+    QStringList list;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        list.append(grid.text(r, c));
+    return list;
+}
+
+// A grid of three rows, shown so that clicks reach its cells.
+struct ShownGrid {
+    ShownGrid() {
+        grid.setColumns({"序号", "名称", "单价"});
+        grid.appendRow({"乙", "2"});
+        grid.appendRow({"甲", "10"});
+        grid.appendRow({"丙", "1"});
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    }
+    QPoint centre(int row, int col) const { return grid.cellRect(row, col).center(); }
+    CGridCtrl grid;
+};
+
+// Types `text` into the in-place editor of a cell and commits it with Enter.
+void editCell(CGridCtrl& grid, int row, int col, const QString& text) {
+    QTableWidget* table = grid.view();
+    table->setCurrentCell(row - 1, col - 1);
+    table->editItem(table->item(row - 1, col - 1));
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits on its next turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modelIsSound();
+    void headerAndNumberColumn();
+    void numbersAreNeverRenumbered();
+    void cellsOutsideTheTable();
+    void deletingTheFocusRowResetsIt();
+    void headerClickSortsAndReverses();
+    void clickAndDoubleClickNameTheCell();
+    void editNotifiesOnlyForAChangedText_data();
+    void editNotifiesOnlyForAChangedText();
+    void editingOffInListGrids();
+    void rowsAndColumnsRemoved();
+};
+
+void TestGrid::modelIsSound() {
+    CGridCtrl grid;
+    QAbstractItemModelTester tester(grid.view()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setColumns({"序号", "a", "b"});
+    grid.appendRow({"1", "2"});
+    grid.appendRow({"3", "4"});
+    grid.sortByColumn(1, false);
+    grid.deleteRow(1);
+    grid.deleteNonFixedRows();
+}
+
+void TestGrid::headerAndNumberColumn() {
+    CGridCtrl grid;
+    grid.setColumns({"序号", "业务类别", "业务名称"});
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.columnCount(), 3);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("序号"));
+    QCOMPARE(grid.text(0, 2), QStringLiteral("业务名称"));
+    QCOMPARE(grid.rowHeight(0), 22);
+    QCOMPARE(grid.columnWidth(0), 40);
+    const int row = grid.appendRow({"冲印", "5寸"});
+    QCOMPARE(row, 1);
+    QCOMPARE(grid.rowHeight(1), 18);
+    QCOMPARE(grid.text(1, 0), QStringLiteral("1"));
+    QCOMPARE(grid.rowTexts(1), (QStringList{"冲印", "5寸"}));
+    const QString style = grid.view()->styleSheet();
+    QVERIFY(style.contains(QLatin1String("rgb(220, 216, 201)")));
+}
+
+void TestGrid::numbersAreNeverRenumbered() {
+    CGridCtrl grid;
+    grid.setColumns({"序号", "a"});
+    for (const char* text : {"x", "y", "z"})
+        grid.appendRow({text});
+    grid.deleteRow(2);
+    QCOMPARE(numbers(grid), (QStringList{"1", "3"}));
+    QCOMPARE(column(grid, 1), (QStringList{"x", "z"}));
+    // A row takes its index at the moment it is added.
+    grid.appendRow({"w"});
+    QCOMPARE(numbers(grid), (QStringList{"1", "3", "3"}));
+    QCOMPARE(grid.insertRow(QStringLiteral("首"), 1), 1);
+    QCOMPARE(numbers(grid), (QStringList{"首", "1", "3", "3"}));
+    QCOMPARE(grid.insertRow(QStringLiteral("尾")), 5);
+}
+
+void TestGrid::cellsOutsideTheTable() {
+    CGridCtrl grid;
+    grid.setColumns({"序号", "a"});
+    grid.appendRow({"x"});
+    for (auto [r, c] : {std::pair{-1, 0}, {0, -1}, {2, 1}, {1, 2}, {99, 99}}) {
+        QCOMPARE(grid.text(r, c), QString());
+        grid.setText(r, c, QStringLiteral("never"));
+    }
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.columnCount(), 2);
+    grid.setText(1, 1, QStringLiteral("y"));
+    grid.setText(0, 0, QStringLiteral("No."));
+    QCOMPARE(grid.text(1, 1), QStringLiteral("y"));
+    QCOMPARE(grid.text(0, 0), QStringLiteral("No."));
+}
+
+void TestGrid::deletingTheFocusRowResetsIt() {
+    CGridCtrl grid;
+    grid.setColumns({"序号", "a"});
+    QCOMPARE(grid.focusCell(), CGridCtrl::Cell{});
+    grid.appendRow({"x"});
+    grid.appendRow({"y"});
+    grid.setFocusCell(2, 1);
+    QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{2, 1}));
+    grid.deleteRow(1);
+    QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{1, 1}));
+    grid.deleteRow(1);
+    QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{-1, -1}));
+}
+
+void TestGrid::headerClickSortsAndReverses() {
+    ShownGrid shown;
+    CGridCtrl& grid = shown.grid;
+    grid.setListMode(true);
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const QPoint nameHeader(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
+    QCOMPARE(column(grid, 1), (QStringList{"丙", "乙", "甲"}));
+    // The numbers and the other cells travel with their rows.
+    QCOMPARE(numbers(grid), (QStringList{"3", "1", "2"}));
+    QCOMPARE(column(grid, 2), (QStringList{"1", "2", "10"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
+    QCOMPARE(column(grid, 1), (QStringList{"甲", "乙", "丙"}));
+    QCOMPARE(numbers(grid), (QStringList{"2", "1", "3"}));
+}
+
+void TestGrid::clickAndDoubleClickNameTheCell() {
+    ShownGrid shown;
+    CGridCtrl& grid = shown.grid;
+    grid.setListMode(true);
+    QSignalSpy clicks(&grid, &CGridCtrl::clicked);
+    QSignalSpy doubles(&grid, &CGridCtrl::doubleClicked);
+    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(2, 2));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(clicks.first(), (QVariantList{2, 2}));
+    QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{2, 2}));
+    // List mode selects the whole row.
+    QCOMPARE(grid.selectedRows(), QList<int>{2});
+    QCOMPARE(grid.cellAt(shown.centre(3, 1)), (CGridCtrl::Cell{3, 1}));
+    // A double click: the first click, then the second press seen as a double click.
+    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(3, 1));
+    QTest::mouseDClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(3, 1));
+    QCOMPARE(doubles.size(), 1);
+    QCOMPARE(doubles.first(), (QVariantList{3, 1}));
+}
+
+void TestGrid::editNotifiesOnlyForAChangedText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("notifications");
+    QTest::newRow("changed") << QStringLiteral("3") << 1;
+    QTest::newRow("same text") << QStringLiteral("10") << 0;
+}
+
+void TestGrid::editNotifiesOnlyForAChangedText() {
+    QFETCH(QString, typed);
+    QFETCH(int, notifications);
+    ShownGrid shown;
+    CGridCtrl& grid = shown.grid;
+    grid.setEditable(true);
+    QSignalSpy edits(&grid, &CGridCtrl::cellEdited);
+    grid.setText(2, 2, QStringLiteral("10"));
+    QCOMPARE(edits.size(), 0);
+    editCell(grid, 2, 2, typed);
+    QCOMPARE(grid.text(2, 2), typed);
+    QCOMPARE(edits.size(), notifications);
+    if (notifications)
+        QCOMPARE(edits.first(), (QVariantList{2, 2}));
+}
+
+void TestGrid::editingOffInListGrids() {
+    ShownGrid shown;
+    CGridCtrl& grid = shown.grid;
+    grid.setListMode(true);
+    const auto openEditor = [&grid] {
+        QLineEdit* editor = grid.cellArea()->findChild<QLineEdit*>();
+        return editor && editor->isVisible();
+    };
+    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(1, 1));
+    QTest::mouseDClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(1, 1));
+    QVERIFY(!openEditor());
+    grid.setEditable(true);
+    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(2, 1));
+    QTest::mouseDClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(2, 1));
+    QVERIFY(openEditor());
+}
+
+void TestGrid::rowsAndColumnsRemoved() {
+    CGridCtrl grid;
+    grid.setColumns({"序号", "a", "b"});
+    grid.appendRow({"1"});
+    grid.appendRow({"2"});
+    grid.selectRows(1, 2);
+    QCOMPARE(grid.selectedRows(), (QList<int>{1, 2}));
+    grid.deleteNonFixedRows();
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.columnCount(), 3);
+    QCOMPARE(grid.appendRow(), 1);
+    grid.deleteAll();
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.columnCount(), 1);
+    QCOMPARE(grid.text(0, 0), QString());
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
