@@ -1,7 +1,7 @@
+#include "app/Clock.h"
+#include "app/CPrintShopApp.h"
 #include "app/DataFolder.h"
 #include "app/Prompter.h"
-#include "store/DataStore.h"
-#include "store/Database.h"
 
 #include <QApplication>
 
@@ -12,22 +12,13 @@ int main(int argc, char* argv[]) {
 
     QStringList arguments = QApplication::arguments();
     QString error;
-    const QString folder = DataFolder::resolve(DataFolder::takeOption(&arguments, &error));
-    const QString title = QStringLiteral("Pavo影楼冲印开单软件 V4.3");
+    CPrintShopApp::Options options;
+    options.dataFolder = DataFolder::takeOption(&arguments, &error);
     MessageBoxPrompter prompter;
     if (!error.isEmpty()) {
-        prompter.inform(nullptr, title, error, true);
+        prompter.inform(nullptr, CPrintShopApp::caption(), error, true);
         return 2;
     }
-
-    Database db;
-    try {
-        const QStringList messages = DataStore::open(db, DataFolderFiles(folder));
-        for (const QString& message : messages)
-            prompter.inform(nullptr, title, message, true);
-    } catch (const DbError&) {
-        prompter.inform(nullptr, title, DataStore::connectionFailedText(), true);
-        return 1;
-    }
-    return 0;
+    SystemClock clock;
+    return CPrintShopApp(prompter, clock).run(options);
 }

@@ -1,0 +1,66 @@
+#include "app/CChangePwdDlg.h"
+
+#include "app/AppContext.h"
+#include "app/Login.h"
+#include "app/WidgetLook.h"
+#include "store/DbError.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CChangePwdDlg::CChangePwdDlg(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context),
+      m_old(passwordEdit(1010, QStringLiteral("oldPasswordEdit"))),
+      m_new(passwordEdit(1013, QStringLiteral("newPasswordEdit"))),
+      m_repeat(passwordEdit(1014, QStringLiteral("repeatPasswordEdit"))) {
+    setWindowTitle(QStringLiteral("修改登录密码"));
+    auto* name = new QLabel(m_context.session.name(), this);
+    name->setProperty("ctrlId", 1025);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名："), name);
+    form->addRow(QStringLiteral("旧密码："), m_old);
+    form->addRow(QStringLiteral("新密码："), m_new);
+    form->addRow(QStringLiteral("确认新密码："), m_repeat);
+
+    auto* change = WidgetLook::commandButton(QStringLiteral("修改"), 1, this);
+    change->setDefault(true);
+    auto* cancel = WidgetLook::commandButton(QStringLiteral("取消"), 2, this);
+    connect(change, &QPushButton::clicked, this, &CChangePwdDlg::change);
+    connect(cancel, &QPushButton::clicked, this, &CChangePwdDlg::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(change);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+}
+
+QLineEdit* CChangePwdDlg::passwordEdit(int ctrlId, const QString& name) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setProperty("ctrlId", ctrlId);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+void CChangePwdDlg::change() {
+    Login::Change result = Login::Change::NoOperator;
+    try {
+        result = Login::changePassword(m_context.db, m_context.session.name(), m_old->text(),
+                                       m_new->text(), m_repeat->text());
+    } catch (const DbError& e) {
+        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        return;
+    }
+    const QString text = Login::message(result);
+    if (!text.isEmpty())
+        m_context.prompter.inform(this, QStringLiteral("提示"), text);
+    if (result == Login::Change::Changed)
+        accept();
+}

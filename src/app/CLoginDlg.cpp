@@ -1,0 +1,86 @@
+#include "app/CLoginDlg.h"
+
+#include "admin/OperatorRepository.h"
+#include "app/AppContext.h"
+#include "app/WidgetLook.h"
+#include "store/DbError.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CLoginDlg::CLoginDlg(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("Pavo影楼冲印开单 登录"));
+    buildControls();
+    fillLoginNames();
+}
+
+QString CLoginDlg::hintText(const QString& initialPassword) {
+    if (initialPassword.isEmpty())
+        return QStringLiteral("管理员初始密码为空，请登录后进行修改。");
+    return QStringLiteral("管理员初始密码为%1，请登录后进行修改。").arg(initialPassword);
+}
+
+void CLoginDlg::buildControls() {
+    auto* banner = new QLabel(this);
+    banner->setProperty("ctrlId", 1025);
+    banner->setPixmap(WidgetLook::banner(QStringLiteral("Pavo影楼冲印开单"), QSize(360, 64)));
+
+    m_names = new QComboBox(this);
+    m_names->setObjectName(QStringLiteral("loginNameBox"));
+    m_names->setProperty("ctrlId", 1011);
+    m_names->setEditable(true);
+    m_names->setInsertPolicy(QComboBox::NoInsert);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
+    m_passwordEdit->setProperty("ctrlId", 1010);
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名："), m_names);
+    form->addRow(QStringLiteral("密  码："), m_passwordEdit);
+    auto* hint = new QLabel(hintText(DataStore::initialPassword(m_context.files)), this);
+    hint->setObjectName(QStringLiteral("initialPasswordHint"));
+
+    auto* ok = WidgetLook::commandButton(QStringLiteral("确定"), 1, this);
+    ok->setDefault(true);
+    auto* cancel = WidgetLook::commandButton(QStringLiteral("取消"), 2, this);
+    connect(ok, &QPushButton::clicked, this, &CLoginDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CLoginDlg::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addLayout(buttons);
+    m_passwordEdit->setFocus();
+}
+
+void CLoginDlg::fillLoginNames() {
+    QStringList names;
+    try {
+        const QList<Operator> operators = OperatorRepository(m_context.db).all();
+        for (const Operator& op : operators) {
+            if (!op.login.isEmpty())
+                names.append(op.login);
+        }
+    } catch (const DbError& e) {
+        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+    }
+    names.sort();
+    m_names->addItems(names);
+    m_names->setCurrentIndex(names.isEmpty() ? -1 : 0);
+}
+
+void CLoginDlg::accept() {
+    m_loginName = m_names->currentText();
+    m_password = m_passwordEdit->text();
+    QDialog::accept();
+}

@@ -1,0 +1,231 @@
+#include "app/COrderEntryDlg.h"
+
+#include "app/AppContext.h"
+#include "app/CAboutDlg.h"
+#include "app/CashierPanel.h"
+#include "app/CChangePwdDlg.h"
+#include "app/CGridCtrl.h"
+#include "app/CLoginDlg.h"
+#include "app/ExitActions.h"
+#include "app/Login.h"
+#include "app/MainMenu.h"
+#include "app/OrderColumnWidths.h"
+#include "app/OrderPanel.h"
+#include "app/PriceListPanel.h"
+#include "app/StatusTexts.h"
+#include "app/WidgetLook.h"
+#include "store/Database.h"
+#include "store/ProfileFile.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+COrderEntryDlg::COrderEntryDlg(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_commands(context.session, context.prompter, this) {
+    setWindowTitle(title());
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setProperty("ctrlId", 102);
+    m_commands.addStandardCommands();
+    buildWindow();
+    connectCommandButtons();
+    installOwnHandlers();
+}
+
+void COrderEntryDlg::buildWindow() {
+    m_toolBar = BuildToolBar(this);
+    m_priceList = new PriceListPanel(this);
+    m_orderPanel = new OrderPanel(this);
+    m_cashier = new CashierPanel(this);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_priceList);
+    left->addWidget(m_orderPanel, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(m_cashier, 0, Qt::AlignTop);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setMenuBar(BuildMainMenu(this, m_commands));
+    m_layout->addWidget(m_toolBar);
+    m_layout->addLayout(body, 1);
+}
+
+void COrderEntryDlg::connectCommandButtons() {
+    const auto buttons = findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        const QVariant id = button->property("ctrlId");
+        if (!id.isValid() || !m_commands.contains(id.toInt()))
+            continue;
+        const int command = id.toInt();
+        connect(button, &QAbstractButton::clicked, this,
+                [this, command] { m_commands.execute(command); });
+    }
+}
+
+void COrderEntryDlg::installOwnHandlers() {
+    m_commands.setHandler(CommandId::Exit, [this] { reject(); });
+    m_commands.setHandler(CommandId::ChangePassword, [this] { changePassword(); });
+    m_commands.setHandler(CommandId::MenuAbout, [this] { showAbout(); });
+    m_commands.setHandler(CommandId::MenuHelp, [this] { openGuide(); });
+}
+
+COrderEntryDlg::Start COrderEntryDlg::initialise() {
+    setWindowIcon(WidgetLook::appIcon());
+    m_orderPanel->setColumnWidths(OrderColumnWidths::load(ProfileFile(m_context.files.bakIni())));
+    m_priceList->setUpPriceGrid();
+    if (!openDatabase())
+        return Start::NoDatabase;
+
+    m_priceList->setBusinessType(QStringLiteral("制作"));
+    m_cashier->customerBox()->addItem(QStringLiteral("guest"));
+    m_cashier->customerBox()->setCurrentIndex(0);
+    m_cashier->applyFigureLooks();
+    m_cashier->printReceiptBox()->setChecked(true);
+    const bool loggedIn = logIn();
+
+    ApplyToolBarIcons(m_toolBar);
+    m_cashier->paymentBox()->setCurrentIndex(0);
+    WidgetLook::setLabelLook(m_priceList->hintLabel(), Qt::blue, 12, false);
+    createStatusBar();
+    m_cashier->orderNumberEdit()->setText(
+        m_context.clock.now().toString(QStringLiteral("yyyyMMddhhmmss")));
+
+    if (!loggedIn) {
+        // Leaves through the usual exit actions, without the exit question.
+        m_closeWithoutAsking = true;
+        done(QDialog::Rejected);
+        return Start::LoginFailed;
+    }
+    showMaximized();
+    return Start::Running;
+}
+
+bool COrderEntryDlg::openDatabase() {
+    try {
+        const QStringList messages = DataStore::open(m_context.db, m_context.files);
+        for (const QString& message : messages)
+            m_context.prompter.inform(this, QStringLiteral("提示"), message, true);
+    } catch (const DbError&) {
+        m_context.prompter.inform(this, QStringLiteral("提示"), DataStore::connectionFailedText(),
+                                  true);
+        return false;
+    }
+    return true;
+}
+
+bool COrderEntryDlg::logIn() {
+    CLoginDlg dialog(m_context, this);
+    m_context.runModal(dialog);
+    Login::Result result;
+    try {
+        result = Login::check(m_context.db, dialog.loginName(), dialog.password());
+    } catch (const DbError& e) {
+        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        return false;
+    }
+    const QString message = Login::message(result.outcome);
+    if (!message.isEmpty())
+        m_context.prompter.inform(this, QStringLiteral("提示"), message);
+    if (result.outcome != Login::Outcome::Accepted)
+        return false;
+    m_context.session = OperatorSession::from(result.op);
+    return true;
+}
+
+void COrderEntryDlg::createStatusBar() {
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setProperty("ctrlId", 3);
+    m_statusBar->setSizeGripEnabled(false);
+    auto* greeting = new QLabel(StatusTexts::greeting(m_context.clock.now().date()), m_statusBar);
+    greeting->setObjectName(QStringLiteral("greetingPart"));
+    greeting->setFixedWidth(250);
+    auto* operatorPart =
+        new QLabel(StatusTexts::operatorLine(m_context.session.name()), m_statusBar);
+    operatorPart->setObjectName(QStringLiteral("operatorPart"));
+    operatorPart->setFixedWidth(200);
+    auto* about = new QLabel(StatusTexts::aboutLine(), m_statusBar);
+    about->setObjectName(QStringLiteral("aboutPart"));
+    m_statusBar->addWidget(greeting);
+    m_statusBar->addWidget(operatorPart);
+    m_statusBar->addWidget(about, 1);
+    m_layout->addWidget(m_statusBar);
+}
+
+void COrderEntryDlg::changePassword() {
+    CChangePwdDlg dialog(m_context, this);
+    m_context.runModal(dialog);
+}
+
+void COrderEntryDlg::showAbout() {
+    CAboutDlg dialog(this);
+    m_context.runModal(dialog);
+}
+
+QString COrderEntryDlg::guidePath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("guide.html"));
+}
+
+void COrderEntryDlg::openGuide() {
+    const QString path = guidePath();
+    if (!QFileInfo::exists(path)) {
+        m_context.prompter.inform(
+            this, QStringLiteral("提示"),
+            QStringLiteral("找不到帮助文件：%1").arg(QDir::toNativeSeparators(path)), true);
+        return;
+    }
+    if (!m_context.openUrl(QUrl::fromLocalFile(path)))
+        m_context.prompter.inform(this, QStringLiteral("提示"),
+                                  QStringLiteral("无法打开帮助页面，请用浏览器打开：%1")
+                                      .arg(QDir::toNativeSeparators(path)),
+                                  true);
+}
+
+void COrderEntryDlg::closeEvent(QCloseEvent* event) {
+    if (!m_closeWithoutAsking &&
+        !m_context.prompter.ask(this, QStringLiteral("确认"), QStringLiteral("是否退出本软件？"))) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void COrderEntryDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter must not trigger any button of the cashier screen; Esc leaves
+    // through the dialog's own reject, without the exit question.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void COrderEntryDlg::done(int result) {
+    runExitActions();
+    QDialog::done(result);
+}
+
+void COrderEntryDlg::runExitActions() {
+    if (m_exitActionsDone)
+        return;
+    m_exitActionsDone = true;
+    if (m_context.db.isOpen()) {
+        try {
+            ExitActions::runAutomaticBackup(m_context.db, m_context.files, m_context.clock.now());
+        } catch (const DbError& e) {
+            m_context.prompter.inform(this, QStringLiteral("提示"),
+                                      QStringLiteral("自动备份数据库失败：%1").arg(e.text()), true);
+        }
+    }
+    OrderColumnWidths::save(ProfileFile(m_context.files.bakIni()), m_orderPanel->columnWidths());
+}

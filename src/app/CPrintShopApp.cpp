@@ -1,0 +1,27 @@
+#include "app/CPrintShopApp.h"
+
+#include "app/AppContext.h"
+#include "app/COrderEntryDlg.h"
+#include "app/DataFolder.h"
+#include "store/Database.h"
+
+int CPrintShopApp::run(const Options& options) {
+    // Held until the process ends; the system frees it if the process dies.
+    SingleInstanceGuard guard(options.lockPath);
+    if (!guard.acquire()) {
+        m_prompter.inform(nullptr, caption(), alreadyRunningText());
+        return 0;
+    }
+
+    Database db;
+    AppContext context(DataFolderFiles(DataFolder::resolve(options.dataFolder)), db, m_prompter,
+                       m_clock);
+    if (options.prepare)
+        options.prepare(context);
+
+    COrderEntryDlg window(context);
+    if (window.initialise() == COrderEntryDlg::Start::LoginFailed)
+        return 0;
+    window.exec();
+    return 0;
+}

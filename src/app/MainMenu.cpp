@@ -1,0 +1,127 @@
+#include "app/MainMenu.h"
+
+#include "app/CommandTable.h"
+
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolButton>
+
+using namespace CommandId;
+
+namespace {
+
+struct Item {
+    int id;
+    const char* text;
+};
+
+struct Popup {
+    const char* title;
+    QList<Item> items;
+};
+
+QList<Popup> menuItems() {
+    return {
+        {"基础资料",
+         {{MenuBusinessPrices, "业务定价"},
+          {MenuSqmPrices, "平米价设置"},
+          {MenuPrintSettings, "打印设置"},
+          {MenuCustomers, "客户管理"},
+          {MenuCustomerPrices, "客户独立定价"}}},
+        {"业务操作",
+         {{MenuAreaScan, "扫描面积"},
+          {MenuBusinessScan, "扫描业务"},
+          {MenuIrregularArea, "不规则面积"},
+          {MenuPhotoSelect, "选片"},
+          {MenuDeposits, "客户预存款"},
+          {MenuDebtWriteOff, "客户欠款核销"}}},
+        {"统计查询",
+         {{MenuHistoryQuery, "综合查询"},
+          {MenuDebtStatistics, "客户预存款及欠款统计"},
+          {MenuSalesStatistics, "产品销售情况统计"}}},
+        {"系统设置",
+         {{MenuUsers, "用户及权限设置"},
+          {MenuChangePassword, "修改登录密码"},
+          {MenuBackup, "数据备份"}}},
+        {"单据管理",
+         {{MenuNewOrder, "建立新单"},
+          {MenuPreviousOrder, "上一单"},
+          {MenuNextOrder, "下一单"},
+          {MenuDeleteOrder, "删除当前单"},
+          {MenuFindOrder, "查询单据"}}},
+        {"帮助", {{MenuHelp, "在线帮助"}, {MenuAbout, "关于"}}},
+    };
+}
+
+} // namespace
+
+QMenuBar* BuildMainMenu(QWidget* parent, CommandTable& commands) {
+    auto* bar = new QMenuBar(parent);
+    bar->setObjectName(QStringLiteral("mainMenu"));
+    bar->setProperty("ctrlId", 183);
+    const QList<Popup> popups = menuItems();
+    for (const Popup& popup : popups) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title));
+        for (const Item& item : popup.items) {
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setProperty("ctrlId", item.id);
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, bar,
+                             [&commands, id] { commands.execute(id); });
+        }
+    }
+    return bar;
+}
+
+namespace {
+
+struct ToolButton {
+    int id;
+    const char* text;
+    QStyle::StandardPixmap icon;
+};
+
+const ToolButton kToolButtons[] = {
+    {BusinessPrices, "业务定价设置", QStyle::SP_FileDialogDetailedView},
+    {SqmPrices, "平米价设置", QStyle::SP_FileDialogListView},
+    {PrintSettings, "打印设置", QStyle::SP_DialogSaveButton},
+    {Customers, "客户资料&&定价", QStyle::SP_DirHomeIcon},
+    {Statistics, "统计查询", QStyle::SP_FileDialogContentsView},
+    {Users, "权限设置", QStyle::SP_ComputerIcon},
+    {ChangePassword, "修改密码", QStyle::SP_DialogResetButton},
+    {Backup, "数据备份", QStyle::SP_DriveHDIcon},
+    {Exit, "退出软件", QStyle::SP_DialogCloseButton},
+};
+
+} // namespace
+
+QWidget* BuildToolBar(QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("toolBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const ToolButton& tool : kToolButtons) {
+        auto* button = new QToolButton(bar);
+        button->setText(QString::fromUtf8(tool.text));
+        button->setProperty("ctrlId", tool.id);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setMinimumWidth(84);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    return bar;
+}
+
+void ApplyToolBarIcons(QWidget* toolBar) {
+    const auto buttons = toolBar->findChildren<QToolButton*>();
+    for (QToolButton* button : buttons) {
+        const int id = button->property("ctrlId").toInt();
+        for (const ToolButton& tool : kToolButtons) {
+            if (tool.id == id)
+                button->setIcon(toolBar->style()->standardIcon(tool.icon));
+        }
+        button->setIconSize(QSize(32, 32));
+        button->setAutoRaise(true);
+    }
+}

@@ -1,0 +1,28 @@
+#include "app/OrderColumnWidths.h"
+
+#include "store/ProfileFile.h"
+
+namespace OrderColumnWidths {
+namespace {
+
+const QString kSection = QStringLiteral("ColWidth");
+
+QString key(int column) {
+    return QStringLiteral("col%1").arg(column);
+}
+
+} // namespace
+
+QList<int> load(const ProfileFile& bakIni) {
+    QList<int> widths;
+    for (int column = 1; column <= kStoredColumns; ++column)
+        widths.append(bakIni.readInt(kSection, key(column), kDefaultWidth));
+    return widths;
+}
+
+void save(const ProfileFile& bakIni, const QList<int>& widths) {
+    for (int i = 0; i < widths.size() && i < kStoredColumns; ++i)
+        bakIni.writeInt(kSection, key(i + 1), widths.at(i));
+}
+
+} // namespace OrderColumnWidths

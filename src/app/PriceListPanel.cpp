@@ -1,0 +1,108 @@
+#include "app/PriceListPanel.h"
+
+#include "app/CGridCtrl.h"
+#include "app/WidgetLook.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TypeRadio {
+    int ctrlId;
+    const char* text;
+};
+
+const TypeRadio kTypes[] = {{1003, "制作"}, {1000, "数码"}, {1001, "照相"}, {1002, "零售"}};
+
+} // namespace
+
+PriceListPanel::PriceListPanel(QWidget* parent)
+    : QWidget(parent), m_types(new QButtonGroup(this)), m_categories(new QComboBox(this)),
+      m_hint(new QLabel(QStringLiteral("提示：双击下表中的业务加入订单"), this)),
+      m_grid(new CGridCtrl(this)) {
+    m_grid->setObjectName(QStringLiteral("priceGrid"));
+    m_grid->setProperty("ctrlId", 1004);
+    m_grid->setFixedHeight(240);
+    m_hint->setProperty("ctrlId", 1077);
+
+    auto* gridRow = new QHBoxLayout;
+    gridRow->addWidget(m_grid, 1);
+    gridRow->addWidget(buildOperationGroup());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildTypeRow());
+    layout->addLayout(gridRow);
+    setUpPriceGrid();
+}
+
+QWidget* PriceListPanel::buildTypeRow() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const TypeRadio& type : kTypes) {
+        auto* radio = new QRadioButton(QString::fromUtf8(type.text), row);
+        radio->setProperty("ctrlId", type.ctrlId);
+        m_types->addButton(radio, type.ctrlId);
+        layout->addWidget(radio);
+    }
+    m_categories->setObjectName(QStringLiteral("categoryBox"));
+    m_categories->setProperty("ctrlId", 1011);
+    m_categories->setEditable(true);
+    m_categories->setInsertPolicy(QComboBox::NoInsert);
+    m_categories->setMinimumWidth(160);
+    m_categories->addItem(QStringLiteral("请选择..."));
+    auto* label = new QLabel(QStringLiteral("业务类别"), row);
+    label->setBuddy(m_categories);
+    layout->addSpacing(16);
+    layout->addWidget(label);
+    layout->addWidget(m_categories);
+    layout->addSpacing(16);
+    layout->addWidget(m_hint);
+    layout->addStretch();
+    return row;
+}
+
+QWidget* PriceListPanel::buildOperationGroup() {
+    auto* group = new QGroupBox(QStringLiteral("操作"), this);
+    auto* layout = new QVBoxLayout(group);
+    const QList<QPair<int, QString>> buttons = {{1015, QStringLiteral("扫描面积")},
+                                                {1008, QStringLiteral("选片")},
+                                                {1020, QStringLiteral("不规则面积")},
+                                                {1103, QStringLiteral("扫描业务")}};
+    for (const auto& [id, text] : buttons)
+        layout->addWidget(WidgetLook::commandButton(text, id, group));
+    layout->addStretch();
+    return group;
+}
+
+QString PriceListPanel::businessType() const {
+    const QAbstractButton* checked = m_types->checkedButton();
+    return checked ? checked->text() : QString();
+}
+
+void PriceListPanel::setBusinessType(const QString& type) {
+    const auto buttons = m_types->buttons();
+    for (QAbstractButton* button : buttons) {
+        if (button->text() == type)
+            button->setChecked(true);
+    }
+}
+
+void PriceListPanel::setUpPriceGrid() {
+    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("业务类别"),
+                        QStringLiteral("业务名称"), QStringLiteral("单位"),
+                        QStringLiteral("特殊价"), QStringLiteral("单价")});
+    const int widths[] = {40, 145, 145, 40, 65, 65};
+    for (int c = 0; c < 6; ++c)
+        m_grid->setColumnWidth(c, widths[c]);
+    m_grid->setListMode(true);
+    m_grid->setEditable(false);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class CGridCtrl;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+
+// The left upper part of the cashier screen: business type, category filter
+// and the price list, with the buttons of the screens that add lines.
+class PriceListPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit PriceListPanel(QWidget* parent = nullptr);
+
+    CGridCtrl* priceGrid() const { return m_grid; }
+    QComboBox* categoryBox() const { return m_categories; }
+    QButtonGroup* businessTypes() const { return m_types; }
+    QLabel* hintLabel() const { return m_hint; }
+
+    // One of "制作", "数码", "照相", "零售".
+    QString businessType() const;
+    void setBusinessType(const QString& type);
+
+    // Columns, widths and list mode of the price grid.
+    void setUpPriceGrid();
+
+private:
+    QWidget* buildTypeRow();
+    QWidget* buildOperationGroup();
+
+    QButtonGroup* m_types;
+    QComboBox* m_categories;
+    QLabel* m_hint;
+    CGridCtrl* m_grid;
+};
