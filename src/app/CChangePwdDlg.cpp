@@ -26,19 +26,14 @@ CChangePwdDlg::CChangePwdDlg(AppContext& context, QWidget* parent)
     form->addRow(QStringLiteral("新密码："), m_new);
     form->addRow(QStringLiteral("确认新密码："), m_repeat);
 
-    auto* change = WidgetLook::commandButton(QStringLiteral("修改"), 1, this);
-    change->setDefault(true);
-    auto* cancel = WidgetLook::commandButton(QStringLiteral("取消"), 2, this);
-    connect(change, &QPushButton::clicked, this, &CChangePwdDlg::change);
-    connect(cancel, &QPushButton::clicked, this, &CChangePwdDlg::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(change);
-    buttons->addWidget(cancel);
+    const WidgetLook::DialogButtons buttons =
+        WidgetLook::dialogButtons(QStringLiteral("修改"), this);
+    connect(buttons.ok, &QPushButton::clicked, this, &CChangePwdDlg::change);
+    connect(buttons.cancel, &QPushButton::clicked, this, &CChangePwdDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 QLineEdit* CChangePwdDlg::passwordEdit(int ctrlId, const QString& name) {

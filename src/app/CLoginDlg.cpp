@@ -45,21 +45,16 @@ void CLoginDlg::buildControls() {
     auto* hint = new QLabel(hintText(DataStore::initialPassword(m_context.files)), this);
     hint->setObjectName(QStringLiteral("initialPasswordHint"));
 
-    auto* ok = WidgetLook::commandButton(QStringLiteral("确定"), 1, this);
-    ok->setDefault(true);
-    auto* cancel = WidgetLook::commandButton(QStringLiteral("取消"), 2, this);
-    connect(ok, &QPushButton::clicked, this, &CLoginDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CLoginDlg::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const WidgetLook::DialogButtons buttons =
+        WidgetLook::dialogButtons(QStringLiteral("确定"), this);
+    connect(buttons.ok, &QPushButton::clicked, this, &CLoginDlg::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &CLoginDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(banner);
     layout->addLayout(form);
     layout->addWidget(hint);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     m_passwordEdit->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "app/WidgetLook.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,6 +46,16 @@ QPushButton* commandButton(const QString& text, int ctrlId, QWidget* parent) {
     button->setProperty("ctrlId", ctrlId);
     button->setAutoDefault(false);
     return button;
+}
+
+DialogButtons dialogButtons(const QString& okText, QWidget* dialog) {
+    DialogButtons buttons{commandButton(okText, 1, dialog),
+                          commandButton(QStringLiteral("取消"), 2, dialog), new QHBoxLayout};
+    buttons.ok->setDefault(true);
+    buttons.row->addStretch();
+    buttons.row->addWidget(buttons.ok);
+    buttons.row->addWidget(buttons.cancel);
+    return buttons;
 }
 
 void setLabelLook(QLabel* label, const QColor& colour, int pointSize, bool bold) {

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -19,6 +20,15 @@ QPixmap banner(const QString& title, const QSize& size);
 // A push button carrying its command number as "ctrlId". It never reacts to
 // Enter on its own, so a screen's Enter does only what the screen says.
 QPushButton* commandButton(const QString& text, int ctrlId, QWidget* parent);
+
+// The OK (1, the default) and cancel (2) buttons of a small dialog, at the
+// right of their row.
+struct DialogButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+    QHBoxLayout* row;
+};
+DialogButtons dialogButtons(const QString& okText, QWidget* dialog);
 
 void setLabelLook(QLabel* label, const QColor& colour, int pointSize, bool bold);
 
