@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/PasswordHash.h"
+#include "store/TextNumber.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -28,7 +29,7 @@ Operator readOperator(const QSqlQuery& q) {
     op.telephone = q.value(3).toString();
     op.passwordHash = q.value(4).toString();
     for (int i = 0; i < kPermissionCount; ++i)
-        op.flags[i] = q.value(5 + i).toString() == QLatin1String("1");
+        op.flags[i] = TextNumber::leadingInt(q.value(5 + i).toString()) != 0;
     return op;
 }
 

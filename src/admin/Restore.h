@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+
+// Checks that a file is a sound database of this program before anything is
+// replaced: an SQLite file that passes the integrity check and holds the
+// program's tables. Throws DbError with the reason otherwise.
+void CheckBackupFile(const QString& file);
+
+// Restores a checked backup into the open database with SQLite's online
+// backup, after keeping the current database as a safety copy in
+// `safetyFolder`. Returns the safety copy's path; throws DbError, with the
+// open database untouched, when the file is refused or a step fails.
+QString RestoreDatabase(Database& db, const QString& file, const QString& safetyFolder,
+                        const QDateTime& moment);
