@@ -300,7 +300,7 @@ void CGridCtrl::applySelectionMode() {
 }
 
 void CGridCtrl::onHeaderClicked(int section) {
-    if (!m_listMode)
+    if (!m_listMode || !m_sortable)
         return;
     const int column = section + 1;
     sortByColumn(column, column == m_sortColumn ? !m_sortAscending : true);

@@ -71,6 +71,9 @@ public:
     void setListMode(bool on);
     void setEditable(bool on);
     void setMultiSelect(bool on);
+    // Whether a header click sorts the list (on by default in list mode).
+    // Grids whose rows stand for an outside list in order turn it off.
+    void setSortable(bool on) { m_sortable = on; }
     bool isEditable() const { return m_editable; }
 
     QTableWidget* view() const { return m_table; }
@@ -97,6 +100,7 @@ private:
     bool m_listMode = false;
     bool m_editable = false;
     bool m_multiSelect = false;
+    bool m_sortable = true;
     bool m_settingText = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;

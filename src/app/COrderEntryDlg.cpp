@@ -14,6 +14,8 @@
 #include "app/PriceListPanel.h"
 #include "app/StatusTexts.h"
 #include "app/WidgetLook.h"
+#include "order/OrderFlow.h"
+#include "order/OrderScreen.h"
 #include "store/Database.h"
 #include "store/ProfileFile.h"
 
@@ -42,11 +44,19 @@ COrderEntryDlg::COrderEntryDlg(AppContext& context, QWidget* parent)
     installOwnHandlers();
 }
 
+COrderEntryDlg::~COrderEntryDlg() {
+    // The order screen watches the cashier's boxes: it goes before they do.
+    delete m_orderFlow;
+    delete m_orderScreen;
+}
+
 void COrderEntryDlg::buildWindow() {
     m_toolBar = BuildToolBar(this);
     m_priceList = new PriceListPanel(this);
     m_orderPanel = new OrderPanel(this);
     m_cashier = new CashierPanel(this);
+    m_orderScreen = new OrderScreen(m_context, m_priceList, m_orderPanel, m_cashier, this);
+    m_orderFlow = new OrderFlow(*m_orderScreen, this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_priceList);
@@ -78,6 +88,19 @@ void COrderEntryDlg::installOwnHandlers() {
     m_commands.setHandler(CommandId::ChangePassword, [this] { changePassword(); });
     m_commands.setHandler(CommandId::MenuAbout, [this] { showAbout(); });
     m_commands.setHandler(CommandId::MenuHelp, [this] { openGuide(); });
+    connectOrderCommands();
+}
+
+void COrderEntryDlg::connectOrderCommands() {
+    OrderFlow* flow = m_orderFlow;
+    m_commands.setHandler(CommandId::SaveOrder, [flow] { flow->saveOrder(); });
+    m_commands.setHandler(CommandId::PrintReceiptOnly, [flow] { flow->printOnly(); });
+    m_commands.setHandler(CommandId::ExportExcel, [flow] { flow->exportOrder(); });
+    m_commands.setHandler(CommandId::MenuNewOrder, [flow] { flow->newOrder(); });
+    m_commands.setHandler(CommandId::MenuPreviousOrder, [flow] { flow->previousOrder(); });
+    m_commands.setHandler(CommandId::MenuNextOrder, [flow] { flow->nextOrder(); });
+    m_commands.setHandler(CommandId::MenuDeleteOrder, [flow] { flow->deleteCurrentOrder(); });
+    m_commands.setHandler(CommandId::MenuFindOrder, [flow] { flow->findOrder(); });
 }
 
 COrderEntryDlg::Start COrderEntryDlg::initialise() {
@@ -87,9 +110,7 @@ COrderEntryDlg::Start COrderEntryDlg::initialise() {
     if (!openDatabase())
         return Start::NoDatabase;
 
-    m_priceList->setBusinessType(QStringLiteral("制作"));
-    m_cashier->customerBox()->addItem(QStringLiteral("guest"));
-    m_cashier->customerBox()->setCurrentIndex(0);
+    m_orderScreen->start();
     m_cashier->applyFigureLooks();
     m_cashier->printReceiptBox()->setChecked(true);
     const bool loggedIn = logIn();
@@ -98,8 +119,7 @@ COrderEntryDlg::Start COrderEntryDlg::initialise() {
     m_cashier->paymentBox()->setCurrentIndex(0);
     WidgetLook::setLabelLook(m_priceList->hintLabel(), Qt::blue, 12, false);
     createStatusBar();
-    m_cashier->orderNumberEdit()->setText(
-        m_context.clock.now().toString(QStringLiteral("yyyyMMddhhmmss")));
+    m_orderScreen->drawOrderNumber();
 
     if (!loggedIn) {
         // Leaves through the usual exit actions, without the exit question.

@@ -6,7 +6,9 @@
 
 struct AppContext;
 class CashierPanel;
+class OrderFlow;
 class OrderPanel;
+class OrderScreen;
 class PriceListPanel;
 class QLabel;
 class QStatusBar;
@@ -24,6 +26,7 @@ public:
     };
 
     explicit COrderEntryDlg(AppContext& context, QWidget* parent = nullptr);
+    ~COrderEntryDlg() override;
 
     // The start-up steps in their order: grids, database, login, looks,
     // status bar, new order number, maximised window.
@@ -33,6 +36,8 @@ public:
     PriceListPanel* priceListPanel() const { return m_priceList; }
     OrderPanel* orderPanel() const { return m_orderPanel; }
     CashierPanel* cashierPanel() const { return m_cashier; }
+    OrderScreen* orderScreen() const { return m_orderScreen; }
+    OrderFlow* orderFlow() const { return m_orderFlow; }
     QWidget* toolBar() const { return m_toolBar; }
     // Null until the database is open and the operator has logged in.
     QStatusBar* statusBar() const { return m_statusBar; }
@@ -51,6 +56,7 @@ private:
     void buildWindow();
     void connectCommandButtons();
     void installOwnHandlers();
+    void connectOrderCommands();
     bool openDatabase();
     bool logIn();
     void createStatusBar();
@@ -66,6 +72,8 @@ private:
     PriceListPanel* m_priceList = nullptr;
     OrderPanel* m_orderPanel = nullptr;
     CashierPanel* m_cashier = nullptr;
+    OrderScreen* m_orderScreen = nullptr;
+    OrderFlow* m_orderFlow = nullptr;
     QStatusBar* m_statusBar = nullptr;
     bool m_closeWithoutAsking = false;
     bool m_exitActionsDone = false;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// Asks for the number of a stored order to look up.
+class CQueryOrderDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CQueryOrderDlg(QWidget* parent = nullptr);
+    // The typed number; empty when nothing was typed.
+    QString number() const;
+    QLineEdit* numberEdit() const { return m_number; }
+
+private:
+    QLineEdit* m_number;
+};

@@ -1,0 +1,75 @@
+#include "reports/SpreadsheetExport.h"
+
+#include "app/AppContext.h"
+#include "app/CGridCtrl.h"
+#include "reports/OrderHistory.h"
+#include "reports/Spreadsheet.h"
+#include "store/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kPrompt = QStringLiteral("提示");
+
+void writeAndOffer(AppContext& context, QWidget* parent, const QString& path,
+                   const QList<QStringList>& rows) {
+    try {
+        WriteWorkbook(path, rows);
+    } catch (const std::exception& e) {
+        context.prompter.inform(
+            parent, QStringLiteral("Pavo影楼冲印开单软件 V4.3"),
+            QStringLiteral("无法创建Excel应用！\n%1").arg(QString::fromStdString(e.what())), true);
+        return;
+    }
+    if (context.prompter.ask(parent, kPrompt,
+                             QStringLiteral("数据已成功导出到excel表格！是否现在编辑查看？")))
+        context.openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace
+
+void ExportCurrentOrder(AppContext& context, QWidget* parent, const Order& order) {
+    writeAndOffer(context, parent, context.files.file(FixedExportName()), CurrentOrderSheet(order));
+}
+
+void ExportOrderHistory(AppContext& context, QWidget* parent, const QList<HistoryRow>& orders) {
+    QList<QStringList> rows;
+    try {
+        rows = OrderHistorySheet(context.db, orders);
+    } catch (const DbError& e) {
+        context.prompter.inform(parent, kPrompt, e.text(), true);
+        return;
+    }
+    writeAndOffer(context, parent, context.files.file(FixedExportName()), rows);
+}
+
+void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCtrl* grid) {
+    if (grid->rowCount() == 0 || grid->columnCount() == 0) {
+        context.prompter.inform(parent, kPrompt, QStringLiteral("没有导出的数据。"));
+        return;
+    }
+    QString path = context.prompter.saveFileName(parent, QString(), QStringLiteral("导出内容"),
+                                                 QStringLiteral("Excel文件 (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
+    if (QFileInfo::exists(path) &&
+        !context.prompter.ask(
+            parent, QStringLiteral("确认"),
+            QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path))))
+        return;
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            row.append(grid->text(r, c));
+        rows.append(row);
+    }
+    writeAndOffer(context, parent, path, rows);
+}

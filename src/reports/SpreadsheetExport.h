@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+struct AppContext;
+class CGridCtrl;
+class Order;
+class QWidget;
+struct HistoryRow;
+
+// The three exports of the screens: each writes a workbook and offers to
+// open it; a workbook that cannot be written is reported with the reason.
+
+// The lines of the order on the cashier screen, into test.xlsx of the data folder.
+void ExportCurrentOrder(AppContext& context, QWidget* parent, const Order& order);
+
+// The lines of the listed orders, into test.xlsx of the data folder.
+void ExportOrderHistory(AppContext& context, QWidget* parent, const QList<HistoryRow>& orders);
+
+// A statistics grid as shown, header row included, into a file the operator chooses.
+void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCtrl* grid);

@@ -1,0 +1,471 @@
+#include "DialogDriver.h"
+#include "ScriptedPrompter.h"
+#include "TestData.h"
+
+#include "admin/OperatorRepository.h"
+#include "app/AppContext.h"
+#include "app/CashierPanel.h"
+#include "app/CGridCtrl.h"
+#include "app/COrderEntryDlg.h"
+#include "app/OrderPanel.h"
+#include "app/PriceListPanel.h"
+#include "customers/CustomerRepository.h"
+#include "customers/DepositLedger.h"
+#include "order/OrderFlow.h"
+#include "order/OrderScreen.h"
+#include "pricing/PriceRepository.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime kMoment(QDate(2025, 3, 5), QTime(14, 30, 7));
+
+void seedShop(const DataFolderFiles& files) {
+    Database db;
+    DataStore::open(db, files);
+    PriceRepository prices(db);
+    prices.addDefaultBusiness("制作", "相册", "10寸", "本", "60");
+    prices.addDefaultBusiness("制作", "相册", "12寸", "本", "40");
+    prices.addDefaultBusiness("数码", "冲印", "6寸", "张", "1.50");
+    prices.addDefaultMaterial("相纸", "35");
+    CustomerRepository customers(db);
+    customers.add(Customer{"张三", "13800000000", "", "", "", "zs"});
+    customers.add(Customer{"王五", "13900000000", "", "", "", "ww"});
+    db.exec("delete from ywkd where kh='王五'"); // 王五 pays the default prices
+    db.exec("update ywkd set tsj='50' where kh='张三' and yw='10寸'");
+    DepositLedger(db).record("王五", kMoment.addDays(-1), false, "100", "管理员", "");
+}
+
+// The program on a seeded data folder, logged in as the default operator.
+struct Counter {
+    Counter() : clock(kMoment), context(folder.files(), db, prompter, clock) {
+        seedShop(folder.files());
+        context.runModal = dialogs.runner();
+        window = std::make_unique<COrderEntryDlg>(context);
+        dialogs.then(DialogDriver::logIn("管理员", "835"));
+        started = window->initialise() == COrderEntryDlg::Start::Running;
+    }
+
+    CGridCtrl* prices() const { return window->priceListPanel()->priceGrid(); }
+    CGridCtrl* lines() const { return window->orderPanel()->orderGrid(); }
+    QLineEdit* edit(int id) const { return window->orderScreen()->edit(id); }
+    QString figure(int id) const { return window->orderScreen()->figure(id)->text(); }
+    Order& order() const { return window->orderScreen()->order(); }
+
+    void chooseCustomer(const QString& name) {
+        QComboBox* box = window->cashierPanel()->customerBox();
+        const int index = box->findText(name);
+        QVERIFY(index >= 0);
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+    void chooseType(int ctrlId) {
+        auto* radio = qobject_cast<QAbstractButton*>(findByCtrlId(window.get(), ctrlId));
+        QVERIFY(radio);
+        radio->click();
+    }
+    // Double-clicks the price row whose 业务名称 is `name`.
+    void addBusiness(const QString& name) {
+        for (int r = 1; r < prices()->rowCount(); ++r) {
+            if (prices()->text(r, 2) == name) {
+                prices()->setFocusCell(r, 2);
+                Q_EMIT prices()->doubleClicked(r, 2);
+                return;
+            }
+        }
+        QFAIL(qPrintable("no price row " + name));
+    }
+    void focusCash() {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(edit(1014), &in);
+    }
+    void typeCash(const QString& text) {
+        focusCash();
+        edit(1014)->setText(text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit(1014), &out);
+    }
+    void setDiscount(const QString& text) {
+        auto* box = findCtrl<QCheckBox>(window.get(), 1018);
+        box->setChecked(true);
+        edit(1036)->setText(text);
+    }
+    void pay(int method) { window->cashierPanel()->paymentBox()->setCurrentIndex(method); }
+    void save(bool confirm = true) {
+        prompter.setNextAnswer(confirm);
+        window->commands().execute(1041);
+    }
+    int count(const QString& sql) { return db.scalar(sql).toInt(); }
+
+    TempDataFolder folder;
+    Database db;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    DialogDriver dialogs;
+    AppContext context;
+    std::unique_ptr<COrderEntryDlg> window;
+    bool started = false;
+};
+
+QStringList priceNames(CGridCtrl* grid) {
+    QStringList names;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        names.append(grid->text(r, 2) + u'=' + grid->text(r, 4));
+    return names;
+}
+
+} // namespace
+
+class OrderScreenTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startShowsDefaultPricesForGuest();
+    void customerWithOwnPrices();
+    void categoryFilter();
+    void mergeOnDoubleClick();
+    void editingALineRecomputes();
+    void moneyBoxesKeepDigits();
+    void saveInCash();
+    void saveOnCredit();
+    void saveFromDeposit();
+    void depositTooSmall();
+    void duplicateNumberKeepsOrder();
+    void emptyNumberKeepsOrder();
+    void failedSaveWritesNothing();
+    void navigationAndLookup();
+    void previousWithoutStoredOrders();
+    void deleteStoredOrder();
+    void exportCurrentOrder();
+};
+
+void OrderScreenTest::startShowsDefaultPricesForGuest() {
+    Counter c;
+    QVERIFY(c.started);
+    QCOMPARE(c.window->cashierPanel()->customerBox()->currentText(), QString("guest"));
+    QCOMPARE(c.window->cashierPanel()->customerBox()->count(), 3);
+    QCOMPARE(priceNames(c.prices()), QStringList({"10寸=60", "12寸=40"})); // 制作
+    QCOMPARE(c.window->priceListPanel()->categoryBox()->itemText(0), QString("请选择..."));
+    QCOMPARE(c.figure(1038), QString("0"));
+    QCOMPARE(c.figure(1039), QString("0"));
+    QCOMPARE(c.edit(1010)->text(), QString("20250305143007"));
+}
+
+void OrderScreenTest::customerWithOwnPrices() {
+    Counter c;
+    c.chooseCustomer("张三");
+    QCOMPARE(priceNames(c.prices()), QStringList({"10寸=50", "12寸=40"}));
+    QCOMPARE(c.edit(1037)->text(), QString("13800000000"));
+    c.addBusiness("10寸");
+    QCOMPARE(c.order().line(0).at(OrderLine::Price), QString("50")); // the special price
+    // 王五 has no rows of its own: default prices, and the phone stays empty.
+    c.chooseCustomer("王五");
+    QCOMPARE(c.order().lineCount(), 0);
+    QCOMPARE(priceNames(c.prices()), QStringList({"10寸=60", "12寸=40"}));
+    QCOMPARE(c.edit(1037)->text(), QString());
+    QCOMPARE(c.figure(1038), QString("100.00"));
+    QCOMPARE(c.figure(1039), QString("0.00"));
+}
+
+void OrderScreenTest::categoryFilter() {
+    Counter c;
+    c.chooseType(1000); // 数码
+    QCOMPARE(priceNames(c.prices()), QStringList({"6寸=1.50"}));
+    QComboBox* categories = c.window->priceListPanel()->categoryBox();
+    Q_EMIT categories->activated(0); // 请选择...
+    QCOMPARE(c.prices()->dataRowCount(), 0);
+    Q_EMIT categories->activated(1);
+    QCOMPARE(priceNames(c.prices()), QStringList({"6寸=1.50"}));
+}
+
+void OrderScreenTest::mergeOnDoubleClick() {
+    Counter c;
+    for (int i = 0; i < 3; ++i)
+        c.addBusiness("10寸");
+    QCOMPARE(c.order().lineCount(), 3);
+    QCOMPARE(c.lines()->dataRowCount(), 3);
+    QCOMPARE(c.figure(1032), QString("180.00"));
+    QTest::mouseClick(findCtrl<QAbstractButton>(c.window.get(), 1013), Qt::LeftButton);
+    QCOMPARE(c.lines()->dataRowCount(), 0);
+    findCtrl<QCheckBox>(c.window.get(), 1045)->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        c.addBusiness("10寸");
+    QCOMPARE(c.order().lineCount(), 1);
+    QCOMPARE(c.lines()->text(1, OrderLine::Quantity), QString("3"));
+    QCOMPARE(c.lines()->text(1, OrderLine::Subtotal), QString("180.00"));
+    QCOMPARE(c.figure(1030), QString("3"));
+}
+
+void OrderScreenTest::editingALineRecomputes() {
+    Counter c;
+    c.addBusiness("10寸");
+    c.addBusiness("12寸");
+    c.addBusiness("10寸");
+    // The operator types 3 into the 数量 of the first line.
+    QTableWidgetItem* quantity = c.lines()->view()->item(0, OrderLine::Quantity - 1);
+    quantity->setText("3");
+    QCOMPARE(c.order().line(0).at(OrderLine::Subtotal), QString("180.00"));
+    QCOMPARE(c.figure(1032), QString("280.00"));
+    // Deleting line 2 keeps the numbers 1 and 3.
+    c.lines()->setFocusCell(2, 3);
+    QTest::mouseClick(findCtrl<QAbstractButton>(c.window.get(), 1012), Qt::LeftButton);
+    QCOMPARE(c.lines()->text(1, 0), QString("1"));
+    QCOMPARE(c.lines()->text(2, 0), QString("3"));
+    QCOMPARE(c.figure(1032), QString("240.00"));
+}
+
+void OrderScreenTest::moneyBoxesKeepDigits() {
+    Counter c;
+    c.edit(1014)->setText("12a.5.3");
+    QCOMPARE(c.edit(1014)->text(), QString("12.53"));
+    QVERIFY(!c.edit(1036)->isEnabled());
+    c.setDiscount("-8x");
+    QCOMPARE(c.edit(1036)->text(), QString("8"));
+    findCtrl<QCheckBox>(c.window.get(), 1018)->setChecked(false);
+    QCOMPARE(c.edit(1036)->text(), QString());
+}
+
+void OrderScreenTest::saveInCash() {
+    Counter c;
+    c.addBusiness("10寸");
+    c.addBusiness("12寸");
+    c.setDiscount("8");
+    c.typeCash("100");
+    QCOMPARE(c.figure(1033), QString("92.00"));
+    QCOMPARE(c.figure(1034), QString("8.00"));
+    c.edit(1044)->setText("加急");
+    c.save();
+    QCOMPARE(c.prompter.shown().last().caption, QString("结算确认"));
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：92.00\n现收：100\n找零：8.00\n\n确定现在结算吗？"));
+    QSqlQuery q = c.db.exec("select dh,khmc,je,yh,xs,bz,sj from lsdj");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("20250305143007"));
+    QCOMPARE(q.value(1).toString(), QString("guest"));
+    QCOMPARE(q.value(2).toString(), QString("100.00"));
+    QCOMPARE(q.value(3).toString(), QString("8"));
+    QCOMPARE(q.value(4).toString(), QString("100"));
+    QCOMPARE(q.value(5).toString(), QString("加急"));
+    QCOMPARE(q.value(6).toString(), QString("2025-03-05 14:30:07"));
+    QCOMPARE(c.count("select count(*) from djmx where dh='20250305143007'"), 2);
+    // The next order starts; the discount and the customer stay.
+    QCOMPARE(c.lines()->dataRowCount(), 0);
+    QCOMPARE(c.figure(1032), QString("0"));
+    QCOMPARE(c.edit(1014)->text(), QString());
+    QCOMPARE(c.edit(1036)->text(), QString("8"));
+    QCOMPARE(c.window->orderScreen()->kept.orderDebt, QString("0"));
+}
+
+void OrderScreenTest::saveOnCredit() {
+    Counter c;
+    c.chooseCustomer("张三");
+    c.addBusiness("10寸");
+    c.addBusiness("12寸");
+    c.setDiscount("8");
+    c.focusCash();
+    c.pay(2); // 欠款待销
+    QCOMPARE(c.edit(1014)->text(), QString("0"));
+    QVERIFY(!c.edit(1014)->isEnabled());
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：82.00\n现收：0\n欠款：-82.00\n\n确定现在结算吗？"));
+    QCOMPARE(c.figure(1039), QString("-82.00"));
+    QCOMPARE(c.window->orderScreen()->kept.previousDebt, QString("0.00"));
+    QCOMPARE(c.window->orderScreen()->kept.orderDebt, QString("-82.00"));
+    QCOMPARE(c.db.scalar("select xs from lsdj").toString(), QString("0"));
+}
+
+void OrderScreenTest::saveFromDeposit() {
+    Counter c;
+    c.chooseCustomer("王五");
+    c.addBusiness("10寸");
+    c.addBusiness("12寸");
+    c.setDiscount("8");
+    c.focusCash();
+    c.pay(1); // 预存款结算
+    QCOMPARE(c.edit(1014)->text(), QString("92.00"));
+    c.save();
+    QSqlQuery q = c.db.exec("select lx, je, ye, jsr from yck where kh='王五' order by bh desc");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("订单[20250305143007]支付"));
+    QCOMPARE(q.value(1).toString(), QString("-92.00"));
+    QCOMPARE(q.value(2).toString(), QString("8.00"));
+    QCOMPARE(q.value(3).toString(), QString("管理员"));
+    QCOMPARE(c.figure(1038), QString("8.00"));
+    QCOMPARE(c.count("select count(*) from lsdj"), 1);
+}
+
+void OrderScreenTest::depositTooSmall() {
+    Counter c;
+    c.chooseCustomer("王五");
+    c.addBusiness("10寸");
+    c.addBusiness("12寸");
+    c.addBusiness("12寸");
+    c.focusCash();
+    c.pay(1);
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("客户[王五] 的预存款不足，无法完成支付，请充值后再操作或"
+                     "选择其他方式支付。"));
+    QCOMPARE(c.count("select count(*) from lsdj"), 0);
+    QCOMPARE(c.count("select count(*) from yck"), 1);
+    QCOMPARE(c.lines()->dataRowCount(), 3);
+    QCOMPARE(c.edit(1014)->text(), QString("140.00"));
+}
+
+void OrderScreenTest::duplicateNumberKeepsOrder() {
+    Counter c;
+    c.addBusiness("10寸");
+    c.typeCash("60");
+    c.save();
+    c.addBusiness("12寸");
+    c.typeCash("40");
+    c.save(); // the clock has not moved: the same number
+    QCOMPARE(c.prompter.lastText(), QString("已有重复的单号，请检查当前电脑的日期是否正确？"));
+    QCOMPARE(c.count("select count(*) from lsdj"), 1);
+    QCOMPARE(c.lines()->dataRowCount(), 1);
+    c.clock.set(kMoment.addSecs(1));
+    c.edit(1010)->setText("20250305143008");
+    c.save();
+    QCOMPARE(c.count("select count(*) from lsdj"), 2);
+}
+
+void OrderScreenTest::emptyNumberKeepsOrder() {
+    Counter c;
+    c.addBusiness("10寸");
+    c.typeCash("60");
+    c.edit(1010)->clear();
+    c.save();
+    QCOMPARE(c.prompter.lastText(), QString("单号不能为空！"));
+    QCOMPARE(c.lines()->dataRowCount(), 1);
+    QCOMPARE(c.count("select count(*) from lsdj"), 0);
+}
+
+void OrderScreenTest::failedSaveWritesNothing() {
+    Counter c;
+    c.db.exec("create trigger broken before insert on djmx when new.ywmc='12寸' begin "
+              "select raise(abort, 'disk I/O error'); end");
+    c.chooseCustomer("王五");
+    c.addBusiness("10寸");
+    c.addBusiness("12寸");
+    c.focusCash();
+    c.pay(1);
+    c.save();
+    QVERIFY(c.prompter.lastText().contains("disk I/O error"));
+    QCOMPARE(c.count("select count(*) from lsdj"), 0);
+    QCOMPARE(c.count("select count(*) from djmx"), 0);
+    QCOMPARE(c.count("select count(*) from yck"), 1);
+    QCOMPARE(c.lines()->dataRowCount(), 2);
+    QCOMPARE(c.figure(1038), QString("100.00"));
+    QCOMPARE(c.edit(1010)->text(), QString("20250305143007"));
+}
+
+void OrderScreenTest::navigationAndLookup() {
+    Counter c;
+    const QStringList names{"10寸", "12寸", "10寸"};
+    for (int i = 0; i < 3; ++i) {
+        c.clock.set(kMoment.addSecs(i));
+        c.window->orderFlow()->newOrder();
+        c.addBusiness(names[i]);
+        c.edit(1044)->setText(QString("单%1").arg(i + 1));
+        c.typeCash("100");
+        c.save();
+    }
+    OrderFlow* flow = c.window->orderFlow();
+    flow->nextOrder(); // nothing on a new order
+    QCOMPARE(c.edit(1010)->text(), QString("20250305143009"));
+    flow->previousOrder();
+    QCOMPARE(c.edit(1010)->text(), QString("20250305143009"));
+    QCOMPARE(c.edit(1044)->text(), QString("单3"));
+    flow->previousOrder();
+    QCOMPARE(c.edit(1010)->text(), QString("20250305143008"));
+    QCOMPARE(c.lines()->text(1, OrderLine::Business), QString("12寸"));
+    QCOMPARE(c.figure(1032), QString("40.00"));
+    flow->nextOrder();
+    QCOMPARE(c.edit(1010)->text(), QString("20250305143009"));
+    flow->nextOrder();
+    QCOMPARE(c.prompter.lastText(), QString("没有下一条记录了"));
+
+    c.dialogs.then([](QDialog& d) {
+        DialogDriver::type(d, 1010, "20250305143007");
+        DialogDriver::click(d, 1);
+    });
+    c.window->commands().execute(32798);
+    QCOMPARE(c.edit(1044)->text(), QString("单1"));
+    flow->previousOrder();
+    QCOMPARE(c.prompter.lastText(), QString("没有上一条记录了"));
+    c.dialogs.then([](QDialog& d) {
+        DialogDriver::type(d, 1010, "1999");
+        DialogDriver::click(d, 1);
+    });
+    c.window->commands().execute(32798);
+    QCOMPARE(c.prompter.lastText(), QString("未能查到相关订单，请确认订单号是否存在？"));
+
+    // A loaded order saved again replaces its stored version, after the question.
+    c.typeCash("60");
+    c.prompter.setNextAnswer(true);
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：60.00\n现收：60\n找零：0.00\n\n确定现在结算吗？"));
+    QCOMPARE(c.prompter.texts().at(c.prompter.texts().size() - 2),
+             QString("订单号为[20250305143007]的订单已被修改，确定要保存吗？"));
+    QCOMPARE(c.count("select count(*) from lsdj"), 3);
+    QCOMPARE(c.db.scalar("select xs from lsdj where dh='20250305143007'").toString(),
+             QString("60"));
+}
+
+void OrderScreenTest::previousWithoutStoredOrders() {
+    Counter c;
+    c.window->orderFlow()->previousOrder();
+    QVERIFY(!c.window->orderFlow()->showingStoredOrder());
+    c.addBusiness("10寸");
+    c.typeCash("60");
+    c.save();
+    QVERIFY(!c.prompter.texts().join('|').contains("已被修改"));
+    QCOMPARE(c.count("select count(*) from lsdj"), 1);
+}
+
+void OrderScreenTest::deleteStoredOrder() {
+    Counter c;
+    c.chooseCustomer("张三");
+    c.addBusiness("10寸");
+    c.pay(2);
+    c.save();
+    QCOMPARE(c.figure(1039), QString("-50.00"));
+    c.window->commands().execute(32796);
+    QCOMPARE(c.prompter.lastText(), QString("没有要删除的订单，请确认！"));
+    c.window->orderFlow()->previousOrder();
+    c.prompter.setNextAnswer(true);
+    c.window->commands().execute(32796);
+    QCOMPARE(c.prompter.lastText(), QString("删除成功！"));
+    QCOMPARE(c.count("select count(*) from lsdj"), 0);
+    QCOMPARE(c.count("select count(*) from djmx"), 0);
+    QVERIFY(!c.window->orderFlow()->showingStoredOrder());
+    QCOMPARE(c.lines()->dataRowCount(), 0);
+}
+
+void OrderScreenTest::exportCurrentOrder() {
+    Counter c;
+    QUrl opened;
+    c.context.openUrl = [&](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    c.addBusiness("10寸");
+    c.prompter.setNextAnswer(true);
+    c.window->commands().execute(1023);
+    QCOMPARE(c.prompter.lastText(), QString("数据已成功导出到excel表格！是否现在编辑查看？"));
+    QCOMPARE(opened.toLocalFile(), c.folder.filePath("test.xlsx"));
+    QVERIFY(QFileInfo(c.folder.filePath("test.xlsx")).size() > 0);
+}
+
+QTEST_MAIN(OrderScreenTest)
+#include "tst_orderscreen.moc"
