@@ -176,7 +176,7 @@ QWidget* CPrintSetDlg::buildPaperGroup() {
     m_paperType->setAccessibleName(typeLabel->text());
     grid->addWidget(typeLabel, 0, 0);
     grid->addWidget(m_paperType, 0, 1, 1, 3);
-    connect(m_paperType, &QComboBox::activated, this, &CPrintSetDlg::choosePaperType);
+    connect(m_paperType, &QComboBox::currentIndexChanged, this, &CPrintSetDlg::choosePaperType);
 
     m_paperWidth = addLengthBox(grid, 1, 0, QStringLiteral("宽"), 1014);
     m_paperHeight = addLengthBox(grid, 1, 2, QStringLiteral("高"), 1021);
