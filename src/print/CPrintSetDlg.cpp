@@ -368,12 +368,12 @@ void CPrintSetDlg::refreshSample() {
 
 void CPrintSetDlg::chooseFont(ReceiptElement element) {
     const QString fallback = PrintSettingsFile::firstRunFont(element);
-    const FontSpec stored = parseFontFields(m_canvas->settings().font(element))
-                                .value_or(parseFontFields(fallback).value_or(FontSpec{}));
+    const LogFont stored = parseFontFields(m_canvas->settings().font(element))
+                               .value_or(parseFontFields(fallback).value_or(LogFont{}));
     const std::optional<QFont> chosen = m_fontChooser(chooserFontFor(stored), this);
     if (!chosen)
         return;
-    m_canvas->setFontText(element, FormatFontText(specFromChosenFont(*chosen, stored)));
+    m_canvas->setFontText(element, FormatFontText(logFontFromChosen(*chosen, stored)));
     refreshSample();
 }
 

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,13 +65,13 @@ int fontHeightForDevice(int sizeTenths, int dpiY) {
     return mulDiv(sizeTenths / 10, dpiY, 72);
 }
 
-std::optional<FontSpec> parseFontFields(const QString& text) {
+std::optional<LogFont> parseFontFields(const QString& text) {
     // A face name never holds a comma, so everything after the thirteenth one
     // is the face, spaces included.
     const QStringList parts = text.split(u',');
     if (parts.size() < 14)
         return std::nullopt;
-    FontSpec s;
+    LogFont s;
     const bool numbersOk =
         readLong(parts[0], &s.height) && readLong(parts[1], &s.width) &&
         readLong(parts[2], &s.escapement) && readLong(parts[3], &s.orientation) &&
@@ -85,16 +86,16 @@ std::optional<FontSpec> parseFontFields(const QString& text) {
     return s;
 }
 
-FontSpec ParseFontText(const QString& text, int dpiY, const QString& fallbackText) {
-    std::optional<FontSpec> spec = parseFontFields(text);
-    if (!spec)
-        spec = parseFontFields(fallbackText);
-    FontSpec s = spec.value_or(FontSpec{});
+LogFont ParseFontText(const QString& text, int dpiY, const QString& fallbackText) {
+    std::optional<LogFont> logFont = parseFontFields(text);
+    if (!logFont)
+        logFont = parseFontFields(fallbackText);
+    LogFont s = logFont.value_or(LogFont{});
     s.height = fontHeightForDevice(s.height, dpiY);
     return s;
 }
 
-QString FormatFontText(const FontSpec& s) {
+QString FormatFontText(const LogFont& s) {
     return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13,%14")
         .arg(s.height)
         .arg(s.width)
@@ -124,15 +125,15 @@ QStringList fontFamiliesFor(const QString& faceName) {
     return families;
 }
 
-QFont receiptFont(const FontSpec& spec, const QPaintDevice* device) {
+QFont receiptFont(const LogFont& logFont, const QPaintDevice* device) {
     QFont font;
-    font.setFamilies(fontFamiliesFor(spec.faceName));
-    font.setWeight(QFont::Weight(std::clamp(spec.weight > 0 ? spec.weight : 400, 1, 1000)));
-    font.setItalic(spec.italic != 0);
-    font.setUnderline(spec.underline != 0);
-    font.setStrikeOut(spec.strikeOut != 0);
+    font.setFamilies(fontFamiliesFor(logFont.faceName));
+    font.setWeight(QFont::Weight(std::clamp(logFont.weight > 0 ? logFont.weight : 400, 1, 1000)));
+    font.setItalic(logFont.italic != 0);
+    font.setUnderline(logFont.underline != 0);
+    font.setStrikeOut(logFont.strikeOut != 0);
     font.setStyleStrategy(QFont::PreferAntialias);
-    const int cell = std::abs(spec.height);
+    const int cell = std::abs(logFont.height);
     if (cell == 0)
         return font;
     // The stored height is the cell height (ascent plus descent), as the
@@ -145,8 +146,8 @@ QFont receiptFont(const FontSpec& spec, const QPaintDevice* device) {
     return font;
 }
 
-FontSpec specFromChosenFont(const QFont& chosen, const FontSpec& previous) {
-    FontSpec s = previous;
+LogFont logFontFromChosen(const QFont& chosen, const LogFont& previous) {
+    LogFont s = previous;
     const qreal points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 9.0;
     s.height = qRound(points * 10);
     s.weight = chosen.weight();
@@ -157,13 +158,13 @@ FontSpec specFromChosenFont(const QFont& chosen, const FontSpec& previous) {
     return s;
 }
 
-QFont chooserFontFor(const FontSpec& sizeSpec) {
+QFont chooserFontFor(const LogFont& stored) {
     QFont font;
-    font.setFamilies(fontFamiliesFor(sizeSpec.faceName));
-    font.setPointSize(std::max(1, sizeSpec.height / 10));
-    font.setWeight(QFont::Weight(std::clamp(sizeSpec.weight > 0 ? sizeSpec.weight : 400, 1, 1000)));
-    font.setItalic(sizeSpec.italic != 0);
-    font.setUnderline(sizeSpec.underline != 0);
-    font.setStrikeOut(sizeSpec.strikeOut != 0);
+    font.setFamilies(fontFamiliesFor(stored.faceName));
+    font.setPointSize(std::max(1, stored.height / 10));
+    font.setWeight(QFont::Weight(std::clamp(stored.weight > 0 ? stored.weight : 400, 1, 1000)));
+    font.setItalic(stored.italic != 0);
+    font.setUnderline(stored.underline != 0);
+    font.setStrikeOut(stored.strikeOut != 0);
     return font;
 }

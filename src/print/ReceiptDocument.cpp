@@ -7,6 +7,8 @@
 #include <QPageSize>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 int pointsToDots(qreal points, int dpi) {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cstdlib>
+
 namespace {
 
 const QString kSeparatorText = QStringLiteral("------------------------");
@@ -59,9 +61,9 @@ void ReceiptPass::run(const ReceiptTexts& texts) {
 }
 
 void ReceiptPass::selectFont(const QString& fontText, const QString& fallbackText) {
-    const FontSpec spec = ParseFontText(fontText, m_layout.dpiY, fallbackText);
-    m_font = receiptFont(spec, m_painter.device());
-    m_fontHeight = std::abs(spec.height);
+    const LogFont logFont = ParseFontText(fontText, m_layout.dpiY, fallbackText);
+    m_font = receiptFont(logFont, m_painter.device());
+    m_fontHeight = std::abs(logFont.height);
     m_painter.setFont(m_font);
 }
 

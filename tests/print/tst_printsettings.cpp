@@ -143,9 +143,9 @@ void PrintSettingsTest::fontHeight() {
     QFETCH(int, size);
     QFETCH(int, dpi);
     QTEST(fontHeightForDevice(size, dpi), "height");
-    const FontSpec spec =
+    const LogFont logFont =
         ParseFontText(QStringLiteral("%1,0,0,0,400,0,0,0,134,3,2,1,2,宋体").arg(size), dpi, kBody);
-    QTEST(spec.height, "height");
+    QTEST(logFont.height, "height");
 }
 
 void PrintSettingsTest::fontTextRoundTrip_data() {
@@ -158,9 +158,9 @@ void PrintSettingsTest::fontTextRoundTrip_data() {
 
 void PrintSettingsTest::fontTextRoundTrip() {
     QFETCH(QString, text);
-    const std::optional<FontSpec> spec = parseFontFields(text);
-    QVERIFY(spec);
-    QCOMPARE(FormatFontText(*spec), text);
+    const std::optional<LogFont> logFont = parseFontFields(text);
+    QVERIFY(logFont);
+    QCOMPARE(FormatFontText(*logFont), text);
 }
 
 void PrintSettingsTest::malformedFontTextGivesFirstRunFont_data() {
@@ -172,21 +172,21 @@ void PrintSettingsTest::malformedFontTextGivesFirstRunFont_data() {
 
 void PrintSettingsTest::malformedFontTextGivesFirstRunFont() {
     QFETCH(QString, text);
-    const FontSpec spec = ParseFontText(text, 203, kBody);
-    QCOMPARE(spec.height, 25);
-    QCOMPARE(spec.weight, 400);
-    QCOMPARE(spec.faceName, QStringLiteral("宋体"));
+    const LogFont logFont = ParseFontText(text, 203, kBody);
+    QCOMPARE(logFont.height, 25);
+    QCOMPARE(logFont.weight, 400);
+    QCOMPARE(logFont.faceName, QStringLiteral("宋体"));
 }
 
 void PrintSettingsTest::boldFontPrintsAtWholePoints() {
     QPdfWriter device(QStringLiteral("unused.pdf"));
     device.setResolution(203);
-    const FontSpec spec = ParseFontText("105,0,0,0,700,0,0,0,134,3,2,1,2,宋体", 203, kBody);
-    QCOMPARE(spec.height, fontHeightForDevice(100, 203));
-    const QFont font = receiptFont(spec, &device);
+    const LogFont logFont = ParseFontText("105,0,0,0,700,0,0,0,134,3,2,1,2,宋体", 203, kBody);
+    QCOMPARE(logFont.height, fontHeightForDevice(100, 203));
+    const QFont font = receiptFont(logFont, &device);
     QCOMPARE(font.weight(), QFont::Bold);
     const QFontMetricsF metrics(font, &device);
-    QVERIFY(qAbs(metrics.ascent() + metrics.descent() - spec.height) <= 1.5);
+    QVERIFY(qAbs(metrics.ascent() + metrics.descent() - logFont.height) <= 1.5);
 }
 
 void PrintSettingsTest::missingChineseFacesFallBackToInstalledFont_data() {
@@ -201,22 +201,22 @@ void PrintSettingsTest::missingChineseFacesFallBackToInstalledFont() {
     const QStringList families = fontFamiliesFor(face);
     QVERIFY(!families.isEmpty());
     QVERIFY(QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(families.last()));
-    FontSpec spec;
-    spec.height = 30;
-    spec.faceName = face;
-    const QFont font = receiptFont(spec, nullptr);
+    LogFont logFont;
+    logFont.height = 30;
+    logFont.faceName = face;
+    const QFont font = receiptFont(logFont, nullptr);
     const QFontMetrics metrics(font);
     QVERIFY(metrics.inFontUcs4(U'黑'));
     QVERIFY(metrics.inFontUcs4(U'谢'));
 }
 
 void PrintSettingsTest::chosenFontBecomesFontText() {
-    const FontSpec stored = *parseFontFields(kBody);
+    const LogFont stored = *parseFontFields(kBody);
     QFont chosen(QStringLiteral("Noto Serif CJK SC"));
     chosen.setPointSizeF(14.5);
     chosen.setWeight(QFont::Bold);
     chosen.setUnderline(true);
-    QCOMPARE(FormatFontText(specFromChosenFont(chosen, stored)),
+    QCOMPARE(FormatFontText(logFontFromChosen(chosen, stored)),
              QStringLiteral("145,0,0,0,700,0,1,0,134,3,2,1,2,Noto Serif CJK SC"));
     const QFont preset = chooserFontFor(*parseFontFields("105,0,0,0,400,1,0,0,134,3,2,1,2,宋体"));
     QCOMPARE(preset.pointSize(), 10);
