@@ -15,6 +15,7 @@ struct Entry {
 
 const Entry kCommands[] = {
     {"init-db", runInitDb, "init-db [--data-dir DIR]"},
+    {"receipt", runReceipt, "receipt [--data-dir DIR] --order DH --pdf FILE [--dpi N]"},
 };
 
 void printUsage(QTextStream& err) {

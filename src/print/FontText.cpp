@@ -1,0 +1,170 @@
+#include "print/FontText.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// One multiply and one divide with a 64-bit product, rounded half away from
+// zero.
+int mulDiv(qint64 a, qint64 b, qint64 c) {
+    const qint64 n = a * b;
+    const qint64 half = c / 2;
+    return static_cast<int>(n >= 0 ? (n + half) / c : (n - half) / c);
+}
+
+bool readLong(const QString& field, int* out) {
+    bool ok = false;
+    const int v = field.trimmed().toInt(&ok);
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+bool readByte(const QString& field, uint* out) {
+    bool ok = false;
+    const uint v = field.trimmed().toUInt(&ok);
+    if (ok)
+        *out = v & 0xFF;
+    return ok;
+}
+
+bool isSansName(const QString& face) {
+    static const QStringList hints = {QStringLiteral("黑"), QStringLiteral("hei"),
+                                      QStringLiteral("yahei"), QStringLiteral("sans")};
+    for (const QString& h : hints)
+        if (face.contains(h, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString chineseFamily(bool sans) {
+    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    const QString wanted = sans ? QStringLiteral("Sans") : QStringLiteral("Serif");
+    QString any;
+    for (const QString& f : families) {
+        if (f.contains(QStringLiteral("Mono"), Qt::CaseInsensitive))
+            continue;
+        if (f.contains(wanted, Qt::CaseInsensitive) && f.endsWith(QStringLiteral(" SC")))
+            return f;
+        if (any.isEmpty() && f.contains(wanted, Qt::CaseInsensitive))
+            any = f;
+    }
+    if (!any.isEmpty())
+        return any;
+    return families.isEmpty() ? QString() : families.first();
+}
+
+} // namespace
+
+int fontHeightForDevice(int sizeTenths, int dpiY) {
+    return mulDiv(sizeTenths / 10, dpiY, 72);
+}
+
+std::optional<LogFont> parseFontFields(const QString& text) {
+    // A face name never holds a comma, so everything after the thirteenth one
+    // is the face, spaces included.
+    const QStringList parts = text.split(u',');
+    if (parts.size() < 14)
+        return std::nullopt;
+    LogFont s;
+    const bool numbersOk =
+        readLong(parts[0], &s.height) && readLong(parts[1], &s.width) &&
+        readLong(parts[2], &s.escapement) && readLong(parts[3], &s.orientation) &&
+        readLong(parts[4], &s.weight) && readByte(parts[5], &s.italic) &&
+        readByte(parts[6], &s.underline) && readByte(parts[7], &s.strikeOut) &&
+        readByte(parts[8], &s.charSet) && readByte(parts[9], &s.outPrecision) &&
+        readByte(parts[10], &s.clipPrecision) && readByte(parts[11], &s.quality) &&
+        readByte(parts[12], &s.pitchAndFamily);
+    if (!numbersOk)
+        return std::nullopt;
+    s.faceName = parts.mid(13).join(u',').trimmed();
+    return s;
+}
+
+LogFont ParseFontText(const QString& text, int dpiY, const QString& fallbackText) {
+    std::optional<LogFont> logFont = parseFontFields(text);
+    if (!logFont)
+        logFont = parseFontFields(fallbackText);
+    LogFont s = logFont.value_or(LogFont{});
+    s.height = fontHeightForDevice(s.height, dpiY);
+    return s;
+}
+
+QString FormatFontText(const LogFont& s) {
+    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13,%14")
+        .arg(s.height)
+        .arg(s.width)
+        .arg(s.escapement)
+        .arg(s.orientation)
+        .arg(s.weight)
+        .arg(s.italic)
+        .arg(s.underline)
+        .arg(s.strikeOut)
+        .arg(s.charSet)
+        .arg(s.outPrecision)
+        .arg(s.clipPrecision)
+        .arg(s.quality)
+        .arg(s.pitchAndFamily)
+        .arg(s.faceName);
+}
+
+QStringList fontFamiliesFor(const QString& faceName) {
+    if (!faceName.isEmpty() && QFontDatabase::hasFamily(faceName))
+        return {faceName};
+    const QString fallback = chineseFamily(isSansName(faceName));
+    QStringList families;
+    if (!faceName.isEmpty())
+        families << faceName;
+    if (!fallback.isEmpty())
+        families << fallback;
+    return families;
+}
+
+QFont receiptFont(const LogFont& logFont, const QPaintDevice* device) {
+    QFont font;
+    font.setFamilies(fontFamiliesFor(logFont.faceName));
+    font.setWeight(QFont::Weight(std::clamp(logFont.weight > 0 ? logFont.weight : 400, 1, 1000)));
+    font.setItalic(logFont.italic != 0);
+    font.setUnderline(logFont.underline != 0);
+    font.setStrikeOut(logFont.strikeOut != 0);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    const int cell = std::abs(logFont.height);
+    if (cell == 0)
+        return font;
+    // The stored height is the cell height (ascent plus descent), as the
+    // printers' font mapper reads a positive height; scale the em to fit it.
+    font.setPixelSize(cell);
+    const QFontMetricsF metrics(font, device);
+    const qreal actual = metrics.ascent() + metrics.descent();
+    if (actual > 0)
+        font.setPixelSize(std::max(1, qRound(cell * cell / actual)));
+    return font;
+}
+
+LogFont logFontFromChosen(const QFont& chosen, const LogFont& previous) {
+    LogFont s = previous;
+    const qreal points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 9.0;
+    s.height = qRound(points * 10);
+    s.weight = chosen.weight();
+    s.italic = chosen.italic() ? 1 : 0;
+    s.underline = chosen.underline() ? 1 : 0;
+    s.strikeOut = chosen.strikeOut() ? 1 : 0;
+    s.faceName = chosen.family();
+    return s;
+}
+
+QFont chooserFontFor(const LogFont& stored) {
+    QFont font;
+    font.setFamilies(fontFamiliesFor(stored.faceName));
+    font.setPointSize(std::max(1, stored.height / 10));
+    font.setWeight(QFont::Weight(std::clamp(stored.weight > 0 ? stored.weight : 400, 1, 1000)));
+    font.setItalic(stored.italic != 0);
+    font.setUnderline(stored.underline != 0);
+    font.setStrikeOut(stored.strikeOut != 0);
+    return font;
+}

@@ -1,0 +1,97 @@
+#include "print/ReceiptPrintJob.h"
+
+#include "app/Prompter.h"
+#include "print/ReceiptDocument.h"
+
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+const QString kNoPermission = QStringLiteral("您没有权限进行这项操作，请联系管理员获取操作权限。");
+
+} // namespace
+
+ReceiptPrintJob::ReceiptPrintJob(QWidget* parent, Prompter& prompter)
+    : m_parent(parent), m_prompter(prompter), m_chooser(&ReceiptPrintJob::showPrintDialog) {}
+
+bool ReceiptPrintJob::showPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString ReceiptPrintJob::failureText() {
+    return QStringLiteral("打印失败：无法在所选打印机上开始打印，请检查打印机。");
+}
+
+bool ReceiptPrintJob::run(const Document& document) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QCoreApplication::applicationName());
+    printer.setFullPage(false);
+    if (!m_chooser || !m_chooser(printer, m_parent))
+        return false;
+    if (document(printer))
+        return true;
+    m_prompter.inform(m_parent, kCaption, failureText(), true);
+    return false;
+}
+
+bool PrintOrderReceipt(QWidget* parent, const DataFolderFiles& files,
+                       const OrderReceiptValues& values, Prompter& prompter,
+                       const ReceiptPrintJob::PrinterChooser& chooser) {
+    ReceiptPrintJob job(parent, prompter);
+    if (chooser)
+        job.setPrinterChooser(chooser);
+    const ReceiptTexts texts = orderReceiptTexts(values);
+    return job.run(
+        [&](QPagedPaintDevice& printer) { return printReceiptOn(printer, files, texts); });
+}
+
+bool PrintReceiptOnly(QWidget* parent, const DataFolderFiles& files, OrderReceiptValues& values,
+                      bool mayPrint, const QDateTime& now, Prompter& prompter,
+                      const ReceiptPrintJob::PrinterChooser& chooser) {
+    if (!mayPrint) {
+        prompter.inform(parent, kCaption, kNoPermission);
+        return false;
+    }
+    values.orderTime = now;
+    return PrintOrderReceipt(parent, files, values, prompter, chooser);
+}
+
+bool ReprintStoredOrder(QWidget* parent, const DataFolderFiles& files,
+                        const StoredReceiptValues& values, Prompter& prompter,
+                        const ReceiptPrintJob::PrinterChooser& chooser) {
+    ReceiptPrintJob job(parent, prompter);
+    if (chooser)
+        job.setPrinterChooser(chooser);
+    const ReceiptTexts texts = storedReceiptTexts(values);
+    return job.run(
+        [&](QPagedPaintDevice& printer) { return printReceiptOn(printer, files, texts); });
+}
+
+bool PrintDepositReceipt(QWidget* parent, const DataFolderFiles& files,
+                         const std::optional<DepositReceiptValues>& values, Prompter& prompter,
+                         const ReceiptPrintJob::PrinterChooser& chooser) {
+    ReceiptPrintJob job(parent, prompter);
+    if (chooser)
+        job.setPrinterChooser(chooser);
+    bool nothingChosen = false;
+    const bool printed = job.run([&](QPagedPaintDevice& printer) {
+        if (!values) {
+            nothingChosen = true;
+            return true;
+        }
+        return printDepositReceiptOn(printer, files, *values);
+    });
+    if (nothingChosen) {
+        prompter.inform(parent, kCaption, QStringLiteral("请选择要打印的记录"));
+        return false;
+    }
+    return printed;
+}

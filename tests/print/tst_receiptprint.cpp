@@ -1,0 +1,220 @@
+#include "order/OrderRepository.h"
+#include "print/ReceiptPrintJob.h"
+#include "ReceiptFixtures.h"
+#include "ScriptedPrompter.h"
+#include "TestData.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// A print dialog answered at once: OK with a PDF printer writing `file`, or
+// Cancel. Counts how often it was shown.
+struct PdfChooser {
+    QString file;
+    bool accept = true;
+    int shown = 0;
+
+    ReceiptPrintJob::PrinterChooser chooser() {
+        return [this](QPrinter& printer, QWidget*) {
+            ++shown;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return accept;
+        };
+    }
+};
+
+int pageCount(const QString& pdf) {
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+const QByteArray kRollIni =
+    "[Setting]\r\nPaperWidth=580\r\nPaperHeight=1932\r\nPaperDirection=1\r\n"
+    "PaperLeft=20\r\nPaperRight=20\r\nPaperTop=20\r\nPaperBottom=20\r\n"
+    "LinebyLine=5\r\nTypeWidth=80\r\nProductWidth=160\r\nNumWidth=50\r\n"
+    "AreaWidth=0\r\nPriceWidth=0\r\nshuchufeiWidth=0\r\n"
+    "xiangcefeiWidth=0\r\nTotalWidth=80\r\nBakupWidth=0\r\n"
+    "CustomInfo=Lumo后期制作\r\nEndmsg=谢谢[回车]再见\r\n";
+
+StoredOrder storedHeader(const QString& number) {
+    StoredOrder o;
+    o.number = number;
+    o.customer = QStringLiteral("张三");
+    o.telephone = QStringLiteral("13800138000");
+    o.time = QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7));
+    o.total = QStringLiteral("128.50");
+    o.discount = QStringLiteral("8.50");
+    o.cash = QStringLiteral("100");
+    o.remark = QStringLiteral("加急");
+    return o;
+}
+
+} // namespace
+
+class ReceiptPrintTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void orderReceiptPrintsAndCreatesLayout();
+    void cancelledDialogPrintsNothing();
+    void printerFailureIsShown();
+    void printOnlyNeedsPermission();
+    void printOnlySetsOrderTime();
+    void longReprintContinuesOnRoll();
+    void depositReceiptWithoutMovementTellsAfterDialog();
+    void depositReceiptPrints();
+    void toolRendersStoredOrder_data();
+    void toolRendersStoredOrder();
+    void toolRefusesUnknownOrder();
+};
+
+void ReceiptPrintTest::orderReceiptPrintsAndCreatesLayout() {
+    TempDataFolder folder;
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("receipt.pdf")};
+    QVERIFY(PrintOrderReceipt(nullptr, folder.files(), Fixture::orderValues(), prompter,
+                              pdf.chooser()));
+    QCOMPARE(pdf.shown, 1);
+    QCOMPARE(pageCount(pdf.file), 1);
+    QVERIFY(QFileInfo::exists(folder.files().printIni()));
+    QVERIFY(prompter.shown().isEmpty());
+}
+
+void ReceiptPrintTest::cancelledDialogPrintsNothing() {
+    TempDataFolder folder;
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("receipt.pdf"), false};
+    QVERIFY(!ReprintStoredOrder(nullptr, folder.files(), Fixture::storedValues(), prompter,
+                                pdf.chooser()));
+    QCOMPARE(pdf.shown, 1);
+    QVERIFY(!QFileInfo::exists(pdf.file));
+    QVERIFY(!QFileInfo::exists(folder.files().printIni()));
+    QVERIFY(prompter.shown().isEmpty());
+}
+
+void ReceiptPrintTest::printerFailureIsShown() {
+    TempDataFolder folder;
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("no/such/folder/receipt.pdf")};
+    QVERIFY(!PrintOrderReceipt(nullptr, folder.files(), Fixture::orderValues(), prompter,
+                               pdf.chooser()));
+    QCOMPARE(prompter.shown().size(), 1);
+    QCOMPARE(prompter.shown().first().caption, QStringLiteral("提示"));
+    QCOMPARE(prompter.lastText(), ReceiptPrintJob::failureText());
+}
+
+void ReceiptPrintTest::printOnlyNeedsPermission() {
+    TempDataFolder folder;
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("receipt.pdf")};
+    OrderReceiptValues values = Fixture::orderValues();
+    QVERIFY(!PrintReceiptOnly(nullptr, folder.files(), values, false, QDateTime::currentDateTime(),
+                              prompter, pdf.chooser()));
+    QCOMPARE(pdf.shown, 0);
+    QCOMPARE(prompter.lastText(),
+             QStringLiteral("您没有权限进行这项操作，请联系管理员获取操作权限。"));
+    QVERIFY(!QFileInfo::exists(pdf.file));
+}
+
+void ReceiptPrintTest::printOnlySetsOrderTime() {
+    TempDataFolder folder;
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("receipt.pdf")};
+    OrderReceiptValues values = Fixture::orderValues();
+    const QDateTime now(QDate(2026, 1, 2), QTime(3, 4, 5));
+    QVERIFY(PrintReceiptOnly(nullptr, folder.files(), values, true, now, prompter, pdf.chooser()));
+    QCOMPARE(values.orderTime, now);
+    QCOMPARE(orderReceiptTexts(values).time, QStringLiteral("时间:2026-01-02 03:04:05"));
+    QCOMPARE(pageCount(pdf.file), 1);
+}
+
+void ReceiptPrintTest::longReprintContinuesOnRoll() {
+    TempDataFolder folder;
+    folder.writeFile("print.ini", kRollIni);
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("receipt.pdf")};
+    StoredReceiptValues values = Fixture::storedValues();
+    for (int i = 0; i < 80; ++i)
+        values.lines.append(values.lines.first());
+    QVERIFY(ReprintStoredOrder(nullptr, folder.files(), values, prompter, pdf.chooser()));
+    QVERIFY(pageCount(pdf.file) >= 2);
+    QCOMPARE(folder.readFile("print.ini"), kRollIni);
+}
+
+void ReceiptPrintTest::depositReceiptWithoutMovementTellsAfterDialog() {
+    TempDataFolder folder;
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("deposit.pdf")};
+    QVERIFY(!PrintDepositReceipt(nullptr, folder.files(), std::nullopt, prompter, pdf.chooser()));
+    QCOMPARE(pdf.shown, 1);
+    QCOMPARE(prompter.shown().size(), 1);
+    QCOMPARE(prompter.shown().first().caption, QStringLiteral("提示"));
+    QCOMPARE(prompter.lastText(), QStringLiteral("请选择要打印的记录"));
+    QVERIFY(!QFileInfo::exists(pdf.file));
+}
+
+void ReceiptPrintTest::depositReceiptPrints() {
+    TempDataFolder folder;
+    ScriptedPrompter prompter;
+    PdfChooser pdf{folder.filePath("deposit.pdf")};
+    const DepositReceiptValues values{
+        "张三", "2025-03-05 14:30:07", "充值", "200.00", "200.00", "管理员", "现金"};
+    QVERIFY(PrintDepositReceipt(nullptr, folder.files(), values, prompter, pdf.chooser()));
+    QCOMPARE(pageCount(pdf.file), 1);
+    QVERIFY(!QFileInfo::exists(folder.files().printIni()));
+}
+
+void ReceiptPrintTest::toolRendersStoredOrder_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("minPages");
+    QTest::newRow("first run A4") << QByteArray() << 3 << 1;
+    QTest::newRow("58 mm roll, two pages") << kRollIni << 70 << 2;
+}
+
+void ReceiptPrintTest::toolRendersStoredOrder() {
+    QFETCH(QByteArray, ini);
+    QFETCH(int, lines);
+    QFETCH(int, minPages);
+    FreshDatabase fresh;
+    if (!ini.isEmpty())
+        fresh.folder.writeFile("print.ini", ini);
+    QList<OrderLine> orderLines;
+    for (int i = 0; i < lines; ++i)
+        orderLines.append(Fixture::itemLine(QStringLiteral("数码"), QStringLiteral("5寸"),
+                                            QStringLiteral("1"), QStringLiteral("0.70"),
+                                            QStringLiteral("0.70")));
+    OrderRepository(fresh.db).store(storedHeader("20250305143007"), orderLines, std::nullopt);
+
+    const QString pdf = fresh.folder.filePath("out.pdf");
+    QProcess tool;
+    tool.start(QStringLiteral(PAVOTOOL_PATH),
+               {"receipt", "--data-dir", fresh.folder.path(), "--order", "20250305143007", "--pdf",
+                pdf, "--dpi", "300"});
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(pageCount(pdf) >= minPages);
+    QVERIFY(QFileInfo::exists(fresh.folder.files().printIni()));
+}
+
+void ReceiptPrintTest::toolRefusesUnknownOrder() {
+    FreshDatabase fresh;
+    const QString pdf = fresh.folder.filePath("out.pdf");
+    QProcess tool;
+    tool.start(QStringLiteral(PAVOTOOL_PATH),
+               {"receipt", "--data-dir", fresh.folder.path(), "--order", "404", "--pdf", pdf});
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains("404"));
+    QVERIFY(!QFileInfo::exists(pdf));
+}
+
+QTEST_MAIN(ReceiptPrintTest)
+#include "tst_receiptprint.moc"
