@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/OperatorSession.h"
 #include "app/Prompter.h"
+#include "print/ReceiptPrintJob.h"
 #include "store/DataStore.h"
 
 #include <QDesktopServices>
@@ -27,6 +28,8 @@ struct AppContext {
     OperatorSession session;
 
     std::function<int(QDialog&)> runModal = [](QDialog& dialog) { return dialog.exec(); };
+    // Empty: the system print dialog chooses the printer.
+    ReceiptPrintJob::PrinterChooser printerChooser;
     std::function<bool(const QUrl&)> openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };

@@ -16,6 +16,8 @@
 #include "app/WidgetLook.h"
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
+#include "print/CPrintSetDlg.h"
+#include "print/OrderReceipt.h"
 #include "store/Database.h"
 #include "store/ProfileFile.h"
 
@@ -101,6 +103,14 @@ void COrderEntryDlg::connectOrderCommands() {
     m_commands.setHandler(CommandId::MenuNextOrder, [flow] { flow->nextOrder(); });
     m_commands.setHandler(CommandId::MenuDeleteOrder, [flow] { flow->deleteCurrentOrder(); });
     m_commands.setHandler(CommandId::MenuFindOrder, [flow] { flow->findOrder(); });
+    flow->printReceipt = [this] {
+        PrintOrderReceipt(this, m_context.files, m_orderScreen->receiptValues(),
+                          m_context.prompter, m_context.printerChooser);
+    };
+    m_commands.setHandler(CommandId::PrintSettings, [this] {
+        CPrintSetDlg dialog(m_context.files, m_context.prompter, this);
+        m_context.runModal(dialog);
+    });
 }
 
 COrderEntryDlg::Start COrderEntryDlg::initialise() {

@@ -11,6 +11,7 @@
 #include "customers/DepositLedger.h"
 #include "order/OrderGridBinder.h"
 #include "pricing/PriceRepository.h"
+#include "print/OrderReceipt.h"
 #include "store/Database.h"
 
 #include <QAbstractButton>
@@ -455,4 +456,26 @@ void OrderScreen::onBusinessChosen(int index) {
     m_order.setCell(m_choiceRow, OrderLine::Unit, m_businessUnits.value(index));
     m_order.recomputeLine(m_choiceRow);
     recomputeTotals();
+}
+
+OrderReceiptValues OrderScreen::receiptValues() const {
+    OrderReceiptValues v;
+    v.orderNumber = edit(1010)->text();
+    v.customerName = customerBox()->currentText();
+    v.phone = edit(1037)->text();
+    v.remark = edit(1044)->text();
+    v.totalQuantity = figure(1030)->text();
+    v.totalArea = figure(1031)->text();
+    v.amount = figure(1032)->text();
+    v.discount = edit(1036)->text();
+    v.receivable = figure(1033)->text();
+    v.cash = edit(1014)->text();
+    v.change = figure(1034)->text();
+    v.depositBalance = figure(1038)->text();
+    v.totalDebt = figure(1039)->text();
+    v.previousDebt = kept.previousDebt;
+    v.orderDebt = kept.orderDebt;
+    v.orderTime = kept.orderTime;
+    v.lines = m_order.lines();
+    return v;
 }

@@ -74,6 +74,8 @@ public:
     AppContext& context() { return m_context; }
 
     KeptForReceipt kept;
+    // Everything the receipt prints of the order on screen.
+    struct OrderReceiptValues receiptValues() const;
 
     // Computes 找零 from the cash box, as when the cash box loses the focus.
     void computeChange();

@@ -395,14 +395,3 @@ bool CPrintSetDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
-
-void OpenPrintSettings(QWidget* parent, const DataFolderFiles& files, Prompter& prompter,
-                       bool mayChange) {
-    if (!mayChange) {
-        prompter.inform(parent, QStringLiteral("提示"),
-                        QStringLiteral("您没有权限进行这项操作，请联系管理员获取操作权限。"));
-        return;
-    }
-    CPrintSetDlg dialog(files, prompter, parent);
-    dialog.exec();
-}

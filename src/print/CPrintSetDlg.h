@@ -88,8 +88,3 @@ private:
     QScrollArea* m_pane = nullptr;
     ReceiptSampleCanvas* m_canvas = nullptr;
 };
-
-// The main window's 打印设置 command: needs the operator's right to change
-// the print settings (dysz).
-void OpenPrintSettings(QWidget* parent, const DataFolderFiles& files, Prompter& prompter,
-                       bool mayChange);

@@ -14,11 +14,13 @@
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
 #include "pricing/PriceRepository.h"
+#include "print/OrderReceipt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -50,6 +52,14 @@ struct Counter {
     Counter() : clock(kMoment), context(folder.files(), db, prompter, clock) {
         seedShop(folder.files());
         context.runModal = dialogs.runner();
+        // The receipt goes into a PDF when a test names one, else printing is cancelled.
+        context.printerChooser = [this](QPrinter& printer, QWidget*) {
+            if (receiptPdf.isEmpty())
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(receiptPdf);
+            return true;
+        };
         window = std::make_unique<COrderEntryDlg>(context);
         dialogs.then(DialogDriver::logIn("管理员", "835"));
         started = window->initialise() == COrderEntryDlg::Start::Running;
@@ -114,6 +124,7 @@ struct Counter {
     AppContext context;
     std::unique_ptr<COrderEntryDlg> window;
     bool started = false;
+    QString receiptPdf;
 };
 
 QStringList priceNames(CGridCtrl* grid) {
@@ -145,6 +156,7 @@ private Q_SLOTS:
     void previousWithoutStoredOrders();
     void deleteStoredOrder();
     void exportCurrentOrder();
+    void receiptAfterSaveAndAlone();
 };
 
 void OrderScreenTest::startShowsDefaultPricesForGuest() {
@@ -465,6 +477,27 @@ void OrderScreenTest::exportCurrentOrder() {
     QCOMPARE(c.prompter.lastText(), QString("数据已成功导出到excel表格！是否现在编辑查看？"));
     QCOMPARE(opened.toLocalFile(), c.folder.filePath("test.xlsx"));
     QVERIFY(QFileInfo(c.folder.filePath("test.xlsx")).size() > 0);
+}
+
+void OrderScreenTest::receiptAfterSaveAndAlone() {
+    Counter c;
+    c.receiptPdf = c.folder.filePath("receipt.pdf");
+    c.chooseCustomer("张三");
+    c.addBusiness("10寸");
+    c.typeCash("20");
+    const OrderReceiptValues before = c.window->orderScreen()->receiptValues();
+    QCOMPARE(before.lines.size(), 1);
+    QCOMPARE(before.change, QString("-30.00"));
+    c.save();
+    QVERIFY(QFileInfo(c.receiptPdf).size() > 0);
+    QCOMPARE(c.window->orderScreen()->kept.orderDebt, QString("-30.00"));
+    QCOMPARE(c.window->orderScreen()->kept.previousDebt, QString("0.00"));
+
+    QFile::remove(c.receiptPdf);
+    c.clock.set(kMoment.addSecs(60));
+    c.window->commands().execute(1029);
+    QVERIFY(QFileInfo(c.receiptPdf).size() > 0);
+    QCOMPARE(c.window->orderScreen()->kept.orderTime, kMoment.addSecs(60));
 }
 
 QTEST_MAIN(OrderScreenTest)
