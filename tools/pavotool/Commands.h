@@ -13,3 +13,4 @@ struct ToolIo {
 using ToolCommand = int (*)(QStringList arguments, ToolIo io);
 
 int runInitDb(QStringList arguments, ToolIo io);
+int runMeasure(QStringList arguments, ToolIo io);

@@ -15,6 +15,7 @@ struct Entry {
 
 const Entry kCommands[] = {
     {"init-db", runInitDb, "init-db [--data-dir DIR]"},
+    {"measure", runMeasure, "measure [--recursive] PATH..."},
 };
 
 void printUsage(QTextStream& err) {
