@@ -255,8 +255,8 @@ def make_small(out, count, bases, rng):
 def make_big(out, count, tmp, rng):
     os.makedirs(out, exist_ok=True)
     base = os.path.join(tmp, "big.png")
-    magick("-size", "6000x4000", "xc:gray50", "-seed", "11", "-attenuate", "0.3",
-           "+noise", "Gaussian", "-type", "TrueColor", "-depth", "8", base)
+    magick("-size", "6000x4000", "xc:gray50", "-type", "TrueColor", "-depth", "8", "-seed", "11",
+           "-attenuate", "0.3", "+noise", "Gaussian", base)
     big_jpg, big_tif = os.path.join(tmp, "big.jpg"), os.path.join(tmp, "big.tif")
     magick(base, "-quality", "95", "-strip", big_jpg)
     magick(base, "-density", "300", "-units", "PixelsPerInch", "-compress", "none", big_tif)
@@ -279,7 +279,7 @@ def make_big(out, count, tmp, rng):
 def main():
     out = sys.argv[1]
     small = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
-    big = int(sys.argv[3]) if len(sys.argv) > 3 else 4
+    big = int(sys.argv[3]) if len(sys.argv) > 3 else 25
     rng = random.Random(20240611)
     with tempfile.TemporaryDirectory() as tmp:
         bases = make_bases(tmp)

@@ -3,14 +3,14 @@
 # vipsheader on the same files, with a floor that only opens each file and
 # reads its first 64 KiB. Prints the medians and the ratios.
 #
-# usage: bench/measure/run.sh [SMALL_COUNT] [BIG_COUNT]   (defaults 5000 and 4)
+# usage: bench/measure/run.sh [SMALL_COUNT] [BIG_COUNT]   (defaults 5000 and 25)
 # The corpus and the release build go to build/bench-measure (never committed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/bench/measure"
 work="$root/build/bench-measure"
 small_count="${1:-5000}"
-big_count="${2:-4}"
+big_count="${2:-25}"
 
 bash "$root/scripts/install-deps.sh"
 peers=(libimage-exiftool-perl imagemagick libvips-tools hyperfine)

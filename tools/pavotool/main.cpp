@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -24,6 +26,12 @@ void printUsage(QTextStream& err) {
         err << "  " << e.usage << '\n';
 }
 
+// Commands that only read files do without the GUI application object and
+// start several times faster; shops run them over folders from scripts.
+bool needsGui(int argc, char* argv[]) {
+    return !(argc > 1 && std::strcmp(argv[1], "measure") == 0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -31,7 +39,9 @@ int main(int argc, char* argv[]) {
     // fonts; no command shows a window, so no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        needsGui(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
+                             : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pavotill"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pavo"));
 
