@@ -9,5 +9,5 @@ cmake -S "$root" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPAVO_FUZZ=ON -DPAVO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$work" --target measure_fuzzer -- -j2
 mkdir -p "$work/corpus" "$work/artifacts"
-"$work/bin/measure_fuzzer" "$work/corpus" "$root/fuzz/seeds" -jobs=1 -workers=1 \
+"$work/bin/measure_fuzzer" "$work/corpus" "$root/fuzz/seeds" \
   -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$work/artifacts/" -print_final_stats=1

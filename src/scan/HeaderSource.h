@@ -13,7 +13,7 @@
 // skipping a large chunk costs nothing.
 class HeaderSource {
 public:
-    static constexpr qint64 kBlockSize = 16 * 1024;
+    static constexpr qint64 kBlockSize = 4096;
 
     virtual ~HeaderSource() = default;
     HeaderSource() = default;
