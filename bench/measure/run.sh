@@ -24,7 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-mkdir -p "$work"
+mkdir -p "$work" "$work/empty"
 cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAVO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$work/build" --target pavotool -- -j2
 pavotool="$work/build/bin/pavotool"
@@ -43,10 +43,11 @@ for set in small big; do
   bytes=$(du -sb "$dir" | cut -f1)
   measured=$("$pavotool" measure "$dir" 2>/dev/null | wc -l)
   echo "== $set: $files files, $((bytes / 1024 / 1024)) MiB; pavotool measured $measured"
-  hyperfine --warmup 1 --min-runs 3 --max-runs 10 --style basic \
+  hyperfine --warmup 1 --min-runs 10 --max-runs 30 --style basic \
     --export-json "$work/$set.json" \
     -n "pavotool measure" "$pavotool measure $dir" \
     -n "floor (open + 64 KiB read)" "$work/floor $dir/*" \
+    -n "pavotool start-up (empty folder)" "$pavotool measure $work/empty" \
     -n "identify -ping" "identify -ping -format '%w %h %x %y %U\n' $dir/*" \
     -n "vipsheader" "vipsheader $dir/*" \
     -n "exiftool -fast2" "exiftool -fast2 -q -s3 -ImageSize -XResolution -YResolution -ResolutionUnit $dir" \

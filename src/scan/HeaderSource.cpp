@@ -105,19 +105,12 @@ bool FileHeaderSource::isOpen() const {
 qint64 FileHeaderSource::readAt(qint64 offset, char* out, qint64 size) {
     if (m_handle->fd < 0)
         return -1;
-    qint64 total = 0;
-    while (total < size) {
-        const ssize_t count =
-            ::pread(m_handle->fd, out + total, size_t(size - total), off_t(offset + total));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return total > 0 ? total : -1;
-        if (count == 0)
-            break;
-        total += count;
+    // A regular file reads short only at its end.
+    for (;;) {
+        const ssize_t count = ::pread(m_handle->fd, out, size_t(size), off_t(offset));
+        if (count >= 0 || errno != EINTR)
+            return count;
     }
-    return total;
 }
 
 #else
