@@ -4,6 +4,7 @@
 #include "TestData.h"
 
 #include <QFile>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <cstring>
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void danglingLinkAndPipeAreNotMeasured();
     void everyCutOfAHeaderIsSafe_data();
     void everyCutOfAHeaderIsSafe();
+    void measuresFromWorkerThreads();
 };
 
 void MeasureImageFileTest::measuresFiles_data() {
@@ -306,6 +308,23 @@ void MeasureImageFileTest::everyCutOfAHeaderIsSafe() {
         if (m.success)
             QVERIFY(m.widthCm > 0 && m.heightCm > 0);
     }
+}
+
+// The area scan measures off the user-interface thread, many files at once.
+void MeasureImageFileTest::measuresFromWorkerThreads() {
+    TempDataFolder folder;
+    folder.writeFile(QStringLiteral("a.jpg"),
+                     jpeg(withExif(jfif(3000, 1500, 1, 1, 1), 300, 300, 2)));
+    folder.writeFile(QStringLiteral("b.png"), png(withPhys(pngOf(1500, 1000), 10000, 10000, 1)));
+    folder.writeFile(QStringLiteral("c.ppm"), QByteArray("P6\n960 480\n255\n"));
+    QStringList paths;
+    for (int i = 0; i < 300; ++i)
+        paths << folder.filePath(QStringList{"a.jpg", "b.png", "c.ppm"}.at(i % 3));
+    const QList<double> widths = QtConcurrent::blockingMapped(
+        paths, [](const QString& path) { return MeasureImageFile(path).widthCm; });
+    const double expected[] = {25.4, 15.0, 25.4};
+    for (int i = 0; i < widths.size(); ++i)
+        QCOMPARE(widths.at(i), expected[i % 3]);
 }
 
 QTEST_GUILESS_MAIN(MeasureImageFileTest)
