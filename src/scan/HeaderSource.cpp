@@ -34,7 +34,7 @@ bool HeaderSource::read(qint64 offset, void* out, qint64 size) {
 QByteArrayView HeaderSource::blockAt(qint64 offset) {
     if (offset < 0)
         return {};
-    const qint64 blockOffset = offset - offset % kBlockSize;
+    const qint64 blockOffset = offset - offset % m_blockSize;
     const Block* block = load(blockOffset);
     if (!block || offset - blockOffset >= block->size)
         return {};
@@ -54,9 +54,9 @@ HeaderSource::Block* HeaderSource::load(qint64 blockOffset) {
     m_lastUsed = 1 - m_lastUsed;
     Block& block = m_blocks[m_lastUsed];
     if (!block.data)
-        block.data = std::make_unique<char[]>(kBlockSize);
+        block.data = std::make_unique<char[]>(size_t(m_blockSize));
     block.offset = -1;
-    const qint64 count = readAt(blockOffset, block.data.get(), kBlockSize);
+    const qint64 count = readAt(blockOffset, block.data.get(), m_blockSize);
     if (count <= 0)
         return nullptr;
     block.offset = blockOffset;

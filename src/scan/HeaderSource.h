@@ -16,7 +16,8 @@ public:
     static constexpr qint64 kBlockSize = 4096;
 
     virtual ~HeaderSource() = default;
-    HeaderSource() = default;
+    explicit HeaderSource(qint64 blockSize = kBlockSize)
+        : m_blockSize(qMax<qint64>(1, blockSize)) {}
     HeaderSource(const HeaderSource&) = delete;
     HeaderSource& operator=(const HeaderSource&) = delete;
 
@@ -41,6 +42,7 @@ private:
     };
     Block* load(qint64 blockOffset);
 
+    qint64 m_blockSize;
     std::array<Block, 2> m_blocks;
     int m_lastUsed = 0;
 };
@@ -62,10 +64,12 @@ private:
     std::unique_ptr<Handle> m_handle;
 };
 
-// A source over bytes already in memory.
+// A source over bytes already in memory. A small block size makes every
+// header cross block boundaries, which is how the fuzzer uses it.
 class MemoryHeaderSource final : public HeaderSource {
 public:
-    explicit MemoryHeaderSource(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit MemoryHeaderSource(QByteArrayView bytes, qint64 blockSize = kBlockSize)
+        : HeaderSource(blockSize), m_bytes(bytes) {}
 
 protected:
     qint64 readAt(qint64 offset, char* out, qint64 size) override;

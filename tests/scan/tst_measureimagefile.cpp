@@ -202,6 +202,16 @@ void MeasureImageFileTest::measuresFiles() {
         QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9,
                  qPrintable(QString::number(m.heightCm, 'g', 17)));
     }
+    // Headers that cross block boundaries read the same.
+    MemoryHeaderSource tinyBlocks(bytes, 7);
+    bool known = false;
+    const ImageMeasurement fromTinyBlocks =
+        measureHeader(tinyBlocks, measureRouteFor(name), &known);
+    if (known) {
+        QCOMPARE(fromTinyBlocks.success, m.success);
+        QCOMPARE(fromTinyBlocks.widthCm, m.widthCm);
+        QCOMPARE(fromTinyBlocks.heightCm, m.heightCm);
+    }
 }
 
 void MeasureImageFileTest::route_data() {
