@@ -100,50 +100,50 @@ QByteArray tiff(quint32 width, quint32 height, quint32 xNumerator, quint32 yNume
     return w.out;
 }
 
-QByteArray jpeg(const Jpeg& spec) {
+QByteArray jpeg(const Jpeg& wanted) {
     QByteArray out("\xFF\xD8", 2);
-    if (spec.jfif) {
+    if (wanted.jfif) {
         QByteArray app0("JFIF\0\x01\x02", 7);
-        app0.append(char(spec.densityUnit));
-        be16(app0, spec.xDensity);
-        be16(app0, spec.yDensity);
+        app0.append(char(wanted.densityUnit));
+        be16(app0, wanted.xDensity);
+        be16(app0, wanted.yDensity);
         app0.append(2, '\0');
         segment(out, 0xE0, app0);
     }
-    if (spec.exif) {
-        const Exif& e = spec.exifResolution;
+    if (wanted.exif) {
+        const Exif& e = wanted.exifResolution;
         segment(out, 0xE1,
                 QByteArray("Exif\0\0", 6) +
                     tiff(0, 0, e.xNumerator, e.yNumerator, e.denominator, e.unit, e.bigEndian));
     }
-    for (int left = spec.colourProfileBytes; left > 0; left -= 65000)
+    for (int left = wanted.colourProfileBytes; left > 0; left -= 65000)
         segment(out, 0xE2, QByteArray("ICC_PROFILE\0", 12) + QByteArray(qMin(left, 65000), 'p'));
     QByteArray frame;
     frame.append(char(8));
-    be16(frame, spec.height);
-    be16(frame, spec.width);
+    be16(frame, wanted.height);
+    be16(frame, wanted.width);
     frame.append("\x01\x01\x11\x00", 4);
-    segment(out, spec.frameMarker, frame);
+    segment(out, wanted.frameMarker, frame);
     segment(out, 0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
     out.append(QByteArray(64, '\x55'));
     out.append("\xFF\xD9", 2);
     return out;
 }
 
-QByteArray png(const Png& spec) {
+QByteArray png(const Png& wanted) {
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
-    be32(header, spec.width);
-    be32(header, spec.height);
+    be32(header, wanted.width);
+    be32(header, wanted.height);
     header.append("\x08\x02\x00\x00\x00", 5);
     chunk(out, "IHDR", header);
-    if (spec.textBytes > 0)
-        chunk(out, "tEXt", QByteArray("Comment\0", 8) + QByteArray(spec.textBytes, 't'));
-    if (spec.phys) {
+    if (wanted.textBytes > 0)
+        chunk(out, "tEXt", QByteArray("Comment\0", 8) + QByteArray(wanted.textBytes, 't'));
+    if (wanted.phys) {
         QByteArray phys;
-        be32(phys, spec.xPerUnit);
-        be32(phys, spec.yPerUnit);
-        phys.append(char(spec.unit));
+        be32(phys, wanted.xPerUnit);
+        be32(phys, wanted.yPerUnit);
+        phys.append(char(wanted.unit));
         chunk(out, "pHYs", phys);
     }
     chunk(out, "IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));

@@ -28,7 +28,7 @@ struct Jpeg {
     quint8 frameMarker = 0xC0;
 };
 
-QByteArray jpeg(const Jpeg& spec);
+QByteArray jpeg(const Jpeg& wanted);
 
 // A TIFF structure holding size, resolution and unit (0 leaves a tag out).
 QByteArray tiff(quint32 width, quint32 height, quint32 xNumerator, quint32 yNumerator,
@@ -44,7 +44,7 @@ struct Png {
     int textBytes = 0; // a text chunk before pHYs
 };
 
-QByteArray png(const Png& spec);
+QByteArray png(const Png& wanted);
 
 QByteArray bmp(qint32 width, qint32 height, qint32 xPerMetre, qint32 yPerMetre);
 QByteArray gif(quint16 width, quint16 height);

@@ -28,9 +28,10 @@ struct MeasureRun {
     }
 
     void folder(const QString& path) {
-        if (visited.contains(QFileInfo(path).canonicalFilePath()))
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (visited.contains(canonical))
             return;
-        visited.insert(QFileInfo(path).canonicalFilePath());
+        visited.insert(canonical);
         const QDir dir(path);
         QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         if (recursive)
