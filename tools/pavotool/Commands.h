@@ -14,3 +14,4 @@ using ToolCommand = int (*)(QStringList arguments, ToolIo io);
 
 int runInitDb(QStringList arguments, ToolIo io);
 int runReceipt(QStringList arguments, ToolIo io);
+int runMeasure(QStringList arguments, ToolIo io);

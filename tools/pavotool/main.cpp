@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,12 +18,19 @@ struct Entry {
 const Entry kCommands[] = {
     {"init-db", runInitDb, "init-db [--data-dir DIR]"},
     {"receipt", runReceipt, "receipt [--data-dir DIR] --order DH --pdf FILE [--dpi N]"},
+    {"measure", runMeasure, "measure [--recursive] PATH..."},
 };
 
 void printUsage(QTextStream& err) {
     err << "usage: pavotool COMMAND [options]\ncommands:\n";
     for (const Entry& e : kCommands)
         err << "  " << e.usage << '\n';
+}
+
+// Commands that only read files do without the GUI application object and
+// start several times faster; shops run them over folders from scripts.
+bool needsGui(int argc, char* argv[]) {
+    return !(argc > 1 && std::strcmp(argv[1], "measure") == 0);
 }
 
 } // namespace
@@ -31,7 +40,9 @@ int main(int argc, char* argv[]) {
     // fonts; no command shows a window, so no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        needsGui(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
+                             : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pavotill"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pavo"));
 

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Times `pavotool measure` against exiftool, ImageMagick identify and libvips
+# vipsheader on the same files, with a floor that only opens each file and
+# reads its first 64 KiB. Prints the medians and the ratios.
+#
+# usage: bench/measure/run.sh [SMALL_COUNT] [BIG_COUNT]   (defaults 5000 and 25)
+# The corpus and the release build go to build/bench-measure (never committed).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$root/bench/measure"
+work="$root/build/bench-measure"
+small_count="${1:-5000}"
+big_count="${2:-25}"
+
+bash "$root/scripts/install-deps.sh"
+peers=(libimage-exiftool-perl imagemagick libvips-tools hyperfine)
+missing=()
+for p in "${peers[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+mkdir -p "$work" "$work/empty"
+cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAVO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$work/build" --target pavotool -- -j2
+pavotool="$work/build/bin/pavotool"
+cc -O2 -o "$work/floor" "$here/floor.c"
+
+corpus="$work/corpus-$small_count-$big_count"
+if [ ! -f "$corpus/.complete" ]; then
+  rm -rf "$corpus"
+  python3 "$here/make_corpus.py" "$corpus" "$small_count" "$big_count"
+  touch "$corpus/.complete"
+fi
+
+for set in small big; do
+  dir="$corpus/$set"
+  files=$(find "$dir" -type f | wc -l)
+  bytes=$(du -sb "$dir" | cut -f1)
+  measured=$("$pavotool" measure "$dir" 2>/dev/null | wc -l)
+  echo "== $set: $files files, $((bytes / 1024 / 1024)) MiB; pavotool measured $measured"
+  hyperfine --warmup 1 --min-runs 10 --max-runs 30 --style basic \
+    --export-json "$work/$set.json" \
+    -n "pavotool measure" "$pavotool measure $dir" \
+    -n "floor (open + 64 KiB read)" "$work/floor $dir/*" \
+    -n "pavotool start-up (empty folder)" "$pavotool measure $work/empty" \
+    -n "identify -ping" "identify -ping -format '%w %h %x %y %U\n' $dir/*" \
+    -n "vipsheader" "vipsheader $dir/*" \
+    -n "exiftool -fast2" "exiftool -fast2 -q -s3 -ImageSize -XResolution -YResolution -ResolutionUnit $dir" \
+    >/dev/null
+  python3 "$here/summarise.py" "$work/$set.json"
+done

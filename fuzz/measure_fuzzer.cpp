@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the image header readers. The first byte picks
+// the route a file name would pick (lowest bit) and the block size of the
+// source (the others: 0 for the usual blocks, else 1 to 127 bytes, so that
+// headers cross block boundaries); the rest is the file.
+#include "scan/HeaderSource.h"
+#include "scan/MeasureImageFile.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    const MeasureRoute route = (data[0] & 1) ? MeasureRoute::Jpeg : MeasureRoute::General;
+    const qint64 blockSize = (data[0] >> 1) ? qint64(data[0] >> 1) : HeaderSource::kBlockSize;
+    MemoryHeaderSource source(
+        QByteArrayView(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)), blockSize);
+    bool knownFormat = false;
+    const ImageMeasurement m = measureHeader(source, route, &knownFormat);
+    // A measurement is always a finite, positive size.
+    if (m.success &&
+        !(m.widthCm > 0 && m.heightCm > 0 && std::isfinite(m.widthCm) && std::isfinite(m.heightCm)))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,243 @@
+#include "scan/ImageHeader.h"
+
+#include "scan/HeaderSource.h"
+#include "scan/TiffDirectory.h"
+
+#include <QByteArrayView>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
+
+quint16 be16(const uchar* p) {
+    return quint16(p[0] << 8 | p[1]);
+}
+quint32 be32(const uchar* p) {
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+quint16 le16(const uchar* p) {
+    return quint16(p[1] << 8 | p[0]);
+}
+qint32 le32(const uchar* p) {
+    return qint32(quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]);
+}
+
+bool startsWith(QByteArrayView bytes, const char* prefix, qsizetype size) {
+    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size_t(size)) == 0;
+}
+
+HeaderStatus sized(ImageHeader* header, quint32 width, quint32 height) {
+    header->width = width;
+    header->height = height;
+    return width > 0 && height > 0 ? HeaderStatus::Read : HeaderStatus::Damaged;
+}
+
+// --- PNG: IHDR gives the size; pHYs, wherever it sits before the image
+// data, the resolution. Chunks in between are stepped over unread.
+
+HeaderStatus readPng(HeaderSource& source, ImageHeader* header) {
+    constexpr quint32 kMaxLength = 0x7FFFFFFF;
+    uchar ihdr[8 + 13];
+    if (!source.read(8, ihdr, sizeof ihdr) || be32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4))
+        return HeaderStatus::Damaged;
+    const quint32 width = be32(ihdr + 8), height = be32(ihdr + 12);
+    if (width > kMaxLength || height > kMaxLength ||
+        sized(header, width, height) != HeaderStatus::Read)
+        return HeaderStatus::Damaged;
+    qint64 at = 8 + 8 + 13 + 4;
+    for (;;) {
+        uchar chunk[8];
+        if (!source.read(at, chunk, sizeof chunk) || be32(chunk) > kMaxLength)
+            return HeaderStatus::Damaged;
+        const quint32 length = be32(chunk);
+        if (!std::memcmp(chunk + 4, "IDAT", 4))
+            return HeaderStatus::Read;
+        if (!std::memcmp(chunk + 4, "IEND", 4))
+            return HeaderStatus::Damaged;
+        if (!std::memcmp(chunk + 4, "pHYs", 4)) {
+            uchar phys[9];
+            if (length != 9 || !source.read(at + 8, phys, sizeof phys))
+                return HeaderStatus::Damaged;
+            constexpr uchar kUnitMetre = 1;
+            if (phys[8] == kUnitMetre)
+                header->resolution = Resolution::perMetre(be32(phys), be32(phys + 4));
+            if (!header->resolution.isUsable())
+                header->resolution = Resolution::screenDefault();
+            return HeaderStatus::Read;
+        }
+        at += 12 + qint64(length);
+    }
+}
+
+// --- BMP: the info header holds size and pixels per metre; the old core
+// header has no resolution.
+
+HeaderStatus readBmp(HeaderSource& source, ImageHeader* header) {
+    uchar info[4 + 36];
+    if (!source.read(14, info, 4))
+        return HeaderStatus::Damaged;
+    const quint32 infoSize = quint32(le32(info));
+    if (infoSize == 12) {
+        if (!source.read(14, info, 12))
+            return HeaderStatus::Damaged;
+        return sized(header, le16(info + 4), le16(info + 8));
+    }
+    if (infoSize < 16)
+        return HeaderStatus::Damaged;
+    const bool hasResolution = infoSize >= 40;
+    if (!source.read(14, info, hasResolution ? 32 : 12))
+        return HeaderStatus::Damaged;
+    const qint32 width = le32(info + 4), height = le32(info + 8);
+    // A negative height marks rows stored top-down; the size is the same.
+    if (width <= 0 || height == 0 || height == std::numeric_limits<qint32>::min())
+        return HeaderStatus::Damaged;
+    if (hasResolution) {
+        const qint32 x = le32(info + 24), y = le32(info + 28);
+        header->resolution = Resolution::perMetre(x, y);
+        if (!header->resolution.isUsable())
+            header->resolution = Resolution::screenDefault();
+    }
+    return sized(header, quint32(width), quint32(height < 0 ? -height : height));
+}
+
+// --- GIF: the logical screen; the format states no resolution.
+
+HeaderStatus readGif(HeaderSource& source, ImageHeader* header) {
+    uchar screen[4];
+    if (!source.read(6, screen, sizeof screen))
+        return HeaderStatus::Damaged;
+    return sized(header, le16(screen), le16(screen + 2));
+}
+
+// --- TIFF
+
+HeaderStatus readTiff(HeaderSource& source, ImageHeader* header) {
+    const std::optional<TiffDirectory> directory = readTiffDirectory(source, 0, kUnbounded);
+    if (!directory)
+        return HeaderStatus::Damaged;
+    if (directory->resolution.isUsable())
+        header->resolution = directory->resolution;
+    return sized(header, directory->width, directory->height);
+}
+
+// --- JPEG: walks the markers up to the start of the scan. The frame
+// header gives the size; the JFIF density when usable, else the EXIF
+// resolution, gives the resolution.
+
+struct JpegFacts {
+    quint32 width = 0;
+    quint32 height = 0;
+    bool hasFrame = false;
+    Resolution jfif;
+    Resolution exif;
+    bool hasExif = false;
+};
+
+bool isFrameMarker(uchar marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool isStandaloneMarker(uchar marker) {
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+void readJpegSegment(HeaderSource& source, uchar marker, qint64 at, qint64 length,
+                     JpegFacts* facts) {
+    if (isFrameMarker(marker) && !facts->hasFrame) {
+        uchar frame[5];
+        if (length >= 5 && source.read(at, frame, sizeof frame)) {
+            facts->hasFrame = true;
+            facts->height = be16(frame + 1);
+            facts->width = be16(frame + 3);
+        }
+    } else if (marker == 0xE0) {
+        uchar jfif[12];
+        if (length >= 12 && source.read(at, jfif, sizeof jfif) && !std::memcmp(jfif, "JFIF\0", 5))
+            facts->jfif = jfifResolution(jfif[7], be16(jfif + 8), be16(jfif + 10));
+    } else if (marker == 0xE1 && !facts->hasExif) {
+        uchar exif[6];
+        if (length >= 6 && source.read(at, exif, sizeof exif) &&
+            !std::memcmp(exif, "Exif\0\0", 6)) {
+            facts->hasExif = true;
+            if (const auto directory = readTiffDirectory(source, at + 6, at + length))
+                facts->exif = directory->resolution;
+        }
+    }
+}
+
+HeaderStatus readJpeg(HeaderSource& source, ImageHeader* header) {
+    JpegFacts facts;
+    qint64 at = 2;
+    for (;;) {
+        uchar marker[2];
+        if (!source.read(at, marker, 2) || marker[0] != 0xFF)
+            return HeaderStatus::Damaged;
+        if (marker[1] == 0xFF) { // a fill byte before the marker
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker[1] == 0xDA)
+            break;
+        if (isStandaloneMarker(marker[1]))
+            continue;
+        if (marker[1] == 0xD8 || marker[1] == 0xD9)
+            return HeaderStatus::Damaged;
+        uchar lengthBytes[2];
+        if (!source.read(at, lengthBytes, 2) || be16(lengthBytes) < 2)
+            return HeaderStatus::Damaged;
+        const qint64 length = be16(lengthBytes) - 2;
+        readJpegSegment(source, marker[1], at + 2, length, &facts);
+        at += 2 + length;
+    }
+    if (!facts.hasFrame)
+        return HeaderStatus::Damaged;
+    if (facts.jfif.isUsable())
+        header->resolution = facts.jfif;
+    else if (facts.exif.isUsable())
+        header->resolution = facts.exif;
+    return sized(header, facts.width, facts.height);
+}
+
+} // namespace
+
+bool Resolution::isUsable() const {
+    return x > 0 && y > 0 && std::isfinite(x) && std::isfinite(y) && centimetresPerUnit > 0;
+}
+
+double ImageHeader::widthCm() const {
+    return double(width) / resolution.x * resolution.centimetresPerUnit;
+}
+
+double ImageHeader::heightCm() const {
+    return double(height) / resolution.y * resolution.centimetresPerUnit;
+}
+
+Resolution jfifResolution(int unit, quint16 xDensity, quint16 yDensity) {
+    constexpr double kSmallestDensity = 1.0;
+    if (!(xDensity > kSmallestDensity && yDensity > kSmallestDensity))
+        return {};
+    if (unit == 0 || unit == 1)
+        return Resolution::perInch(xDensity, yDensity);
+    return Resolution::perCentimetre(xDensity, yDensity);
+}
+
+HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header) {
+    *header = ImageHeader();
+    const QByteArrayView start = source.blockAt(0);
+    if (startsWith(start, "\x89PNG\r\n\x1a\n", 8))
+        return readPng(source, header);
+    if (startsWith(start, "\xFF\xD8\xFF", 3))
+        return readJpeg(source, header);
+    if (startsWith(start, "II*\0", 4) || startsWith(start, "MM\0*", 4))
+        return readTiff(source, header);
+    if (startsWith(start, "GIF87a", 6) || startsWith(start, "GIF89a", 6))
+        return readGif(source, header);
+    if (startsWith(start, "BM", 2))
+        return readBmp(source, header);
+    return HeaderStatus::UnknownFormat;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+class HeaderSource;
+
+// A resolution as the file states it: dots per inch, per centimetre or per
+// metre, so that sizes are computed in the file's own unit.
+struct Resolution {
+    double x = 0;
+    double y = 0;
+    double centimetresPerUnit = 0;
+
+    static Resolution perInch(double x, double y) { return {x, y, 2.54}; }
+    static Resolution perCentimetre(double x, double y) { return {x, y, 1.0}; }
+    static Resolution perMetre(double x, double y) { return {x, y, 100.0}; }
+    // What the platform loader reports for an image that states none.
+    static Resolution screenDefault() { return perInch(96, 96); }
+
+    bool isUsable() const;
+};
+
+// Pixel size and resolution of an image, read from its header alone.
+struct ImageHeader {
+    quint32 width = 0;
+    quint32 height = 0;
+    Resolution resolution = Resolution::screenDefault();
+
+    double widthCm() const;
+    double heightCm() const;
+};
+
+enum class HeaderStatus {
+    Read,          // a known format whose header gave its size
+    Damaged,       // a known format whose header is cut short or broken
+    UnknownFormat, // none of the formats read here
+};
+
+// Recognises BMP, PNG, GIF, TIFF and JPEG by their first bytes and reads the
+// header of the one found.
+HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header);
+
+// The JFIF density rule of JPEG files: both densities above 1; unit 0 (no
+// unit) and 1 read as dots per inch, any other unit as dots per centimetre.
+// An unusable density gives an unusable resolution.
+Resolution jfifResolution(int unit, quint16 xDensity, quint16 yDensity);

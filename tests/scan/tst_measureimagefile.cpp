@@ -1,0 +1,341 @@
+#include "ImageBytes.h"
+#include "scan/HeaderSource.h"
+#include "scan/MeasureImageFile.h"
+#include "TestData.h"
+
+#include <QFile>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace ImageBytes;
+
+namespace {
+
+Jpeg jfif(quint16 width, quint16 height, quint8 unit, quint16 x, quint16 y) {
+    Jpeg j;
+    j.width = width;
+    j.height = height;
+    j.densityUnit = unit;
+    j.xDensity = x;
+    j.yDensity = y;
+    return j;
+}
+
+Jpeg withExif(Jpeg j, quint32 x, quint32 y, quint16 unit, bool bigEndian = false) {
+    j.exif = true;
+    j.exifResolution = Exif{x, y, 1, unit, bigEndian};
+    return j;
+}
+
+Png pngOf(quint32 width, quint32 height) {
+    Png p;
+    p.width = width;
+    p.height = height;
+    return p;
+}
+
+Png withPhys(Png p, quint32 x, quint32 y, quint8 unit) {
+    p.phys = true;
+    p.xPerUnit = x;
+    p.yPerUnit = y;
+    p.unit = unit;
+    return p;
+}
+
+// A source over memory that counts the bytes it hands out.
+class CountingSource final : public HeaderSource {
+public:
+    explicit CountingSource(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readAt(qint64 offset, char* out, qint64 size) override {
+        if (offset >= m_bytes.size())
+            return 0;
+        const qint64 count = qMin(size, m_bytes.size() - offset);
+        std::memcpy(out, m_bytes.constData() + offset, size_t(count));
+        bytesRead += count;
+        return count;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+class MeasureImageFileTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void measuresFiles_data();
+    void measuresFiles();
+    void route_data();
+    void route();
+    void readsOnlyTheHeader_data();
+    void readsOnlyTheHeader();
+    void missingFileIsNotMeasured();
+    void folderIsNotMeasured();
+    void danglingLinkAndPipeAreNotMeasured();
+    void everyCutOfAHeaderIsSafe_data();
+    void everyCutOfAHeaderIsSafe();
+    void measuresFromWorkerThreads();
+};
+
+void MeasureImageFileTest::measuresFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<double>("widthCm");
+    QTest::addColumn<double>("heightCm");
+
+    const QByteArray jpeg300 = jpeg(jfif(2400, 3600, 1, 300, 300));
+    QTest::newRow("JFIF 300 dpi") << "IMG_0001.JPG" << jpeg300 << true << 20.32 << 30.48;
+    QTest::newRow("JFIF unit 0 read as dpi")
+        << "a.jpg" << jpeg(jfif(720, 360, 0, 72, 72)) << true << 25.4 << 12.7;
+    QTest::newRow("JFIF dots per cm")
+        << "a.jpg" << jpeg(jfif(4724, 3543, 2, 118, 118)) << true << 4724.0 / 118 << 3543.0 / 118;
+    QTest::newRow("JFIF 1x1, EXIF 300 dpi")
+        << "a.jpg" << jpeg(withExif(jfif(3000, 2000, 0, 1, 1), 300, 300, 2)) << true << 25.4
+        << 2000 / 300.0 * 2.54;
+    QTest::newRow("JFIF 1x1, EXIF big-endian in cm")
+        << "a.jpg" << jpeg(withExif(jfif(1500, 1000, 1, 1, 1), 100, 100, 3, true)) << true << 15.0
+        << 10.0;
+    QTest::newRow("JFIF 1x1 without EXIF: 96 dpi")
+        << "a.jpg" << jpeg(jfif(960, 480, 0, 1, 1)) << true << 25.4 << 12.7;
+    QTest::newRow("JFIF 300x1 takes EXIF")
+        << "a.jpg" << jpeg(withExif(jfif(2000, 1000, 1, 300, 1), 200, 200, 2)) << true << 25.4
+        << 12.7;
+    QTest::newRow("JFIF 300x1 without EXIF: 96 dpi")
+        << "a.jpg" << jpeg(jfif(960, 480, 1, 300, 1)) << true << 25.4 << 12.7;
+    QTest::newRow("JFIF 300 wins over EXIF 72")
+        << "a.jpg" << jpeg(withExif(jfif(3000, 1500, 1, 300, 300), 72, 72, 2)) << true << 25.4
+        << 12.7;
+    Jpeg exifOnly = withExif(jfif(3000, 1500, 1, 0, 0), 300, 300, 2);
+    exifOnly.jfif = false;
+    QTest::newRow("EXIF only") << "DSC_1.jpg" << jpeg(exifOnly) << true << 25.4 << 12.7;
+    Jpeg profiled = jfif(3000, 1500, 1, 300, 300);
+    profiled.colourProfileBytes = 300000;
+    QTest::newRow("frame behind a large profile")
+        << "a.jpg" << jpeg(profiled) << true << 25.4 << 12.7;
+    Jpeg hierarchical = jfif(3000, 1500, 1, 300, 300);
+    hierarchical.frameMarker = 0xC5;
+    QTest::newRow("frame libjpeg rejects") << "a.jpg" << jpeg(hierarchical) << true << 25.4 << 12.7;
+    QTest::newRow("portrait stays portrait")
+        << "a.jpeg" << jpeg(jfif(1500, 3000, 1, 300, 300)) << true << 12.7 << 25.4;
+    QTest::newRow("mixed-case extension")
+        << "IMG.JpEg" << jpeg(jfif(3000, 1500, 1, 300, 300)) << true << 25.4 << 12.7;
+    QTest::newRow("jpg.bak takes the general route")
+        << "photo.jpg.bak" << jpeg(jfif(3000, 1500, 1, 300, 300)) << true << 25.4 << 12.7;
+    QTest::newRow("jpeg2 takes the JPEG route")
+        << "scan.jpeg2" << jpeg(jfif(1500, 1000, 2, 100, 100)) << true << 15.0 << 10.0;
+    QTest::newRow("PNG in a JPEG-named file")
+        << "a.jpg" << png(withPhys(pngOf(1500, 1000), 10000, 10000, 1)) << true << 15.0 << 10.0;
+    QTest::newRow("Thumbs.db") << "Thumbs.db" << jpeg300 << false << 0.0 << 0.0;
+    QTest::newRow("index.DBF") << "index.DBF" << jpeg300 << false << 0.0 << 0.0;
+
+    QTest::newRow("PNG pHYs per metre")
+        << "a.png" << png(withPhys(pngOf(1500, 1000), 10000, 10000, 1)) << true << 15.0 << 10.0;
+    QTest::newRow("PNG without pHYs: 96 dpi")
+        << "a.png" << png(pngOf(960, 480)) << true << 25.4 << 12.7;
+    QTest::newRow("PNG pHYs aspect only: 96 dpi")
+        << "a.png" << png(withPhys(pngOf(960, 480), 1, 1, 0)) << true << 25.4 << 12.7;
+    Png late = withPhys(pngOf(1500, 1000), 10000, 10000, 1);
+    late.textBytes = 200000;
+    QTest::newRow("PNG pHYs after a large text chunk")
+        << "a.png" << png(late) << true << 15.0 << 10.0;
+
+    QTest::newRow("TIFF in inches")
+        << "a.tif" << tiff(3000, 1500, 300, 300, 1, 2, false) << true << 25.4 << 12.7;
+    QTest::newRow("TIFF in centimetres, big-endian")
+        << "a.TIFF" << tiff(1500, 1000, 200, 200, 2, 3, true) << true << 15.0 << 10.0;
+    QTest::newRow("TIFF without unit tag is in inches")
+        << "a.tif" << tiff(3000, 1500, 300, 300, 1, 0, false) << true << 25.4 << 12.7;
+    QTest::newRow("TIFF without resolution: 96 dpi")
+        << "a.tif" << tiff(960, 480, 0, 0, 1, 0, false) << true << 25.4 << 12.7;
+    QTest::newRow("TIFF with zero denominator: 96 dpi")
+        << "a.tif" << tiff(960, 480, 300, 300, 0, 2, false) << true << 25.4 << 12.7;
+
+    QTest::newRow("BMP") << "a.bmp" << bmp(1500, 1000, 10000, 10000) << true << 15.0 << 10.0;
+    QTest::newRow("BMP stored top-down")
+        << "a.bmp" << bmp(1500, -1000, 10000, 10000) << true << 15.0 << 10.0;
+    QTest::newRow("BMP without resolution: 96 dpi")
+        << "a.bmp" << bmp(960, 480, 0, 0) << true << 25.4 << 12.7;
+    QTest::newRow("GIF: 96 dpi") << "a.gif" << gif(960, 480) << true << 25.4 << 12.7;
+    QTest::newRow("PPM through Qt: 96 dpi")
+        << "a.ppm" << QByteArray("P6\n960 480\n255\n") + QByteArray(16, '\0') << true << 25.4
+        << 12.7;
+
+    QTest::newRow("text file") << "notes.txt" << QByteArray("hello, shop\n") << false << 0.0 << 0.0;
+    QTest::newRow("empty JPEG-named file") << "empty.jpg" << QByteArray() << false << 0.0 << 0.0;
+    QTest::newRow("truncated JPEG")
+        << "cut.jpg" << jpeg300.left(jpeg300.indexOf("\xFF\xC0") + 6) << false << 0.0 << 0.0;
+    QTest::newRow("JPEG without frame")
+        << "a.jpg" << QByteArray("\xFF\xD8\xFF\xDA\x00\x02\xFF\xD9", 8) << false << 0.0 << 0.0;
+    QTest::newRow("PNG ending before its image data")
+        << "a.png" << png(pngOf(960, 480)).left(33) << false << 0.0 << 0.0;
+    QTest::newRow("PNG of zero width") << "a.png" << png(pngOf(0, 480)) << false << 0.0 << 0.0;
+    QTest::newRow("TIFF directory past the end")
+        << "a.tif" << QByteArray("II*\0\xFF\xFF\x00\x00", 8) << false << 0.0 << 0.0;
+    QTest::newRow("BMP cut short")
+        << "a.bmp" << bmp(960, 480, 0, 0).left(20) << false << 0.0 << 0.0;
+    QTest::newRow("GIF cut short") << "a.gif" << QByteArray("GIF89a\x10", 7) << false << 0.0 << 0.0;
+}
+
+void MeasureImageFileTest::measuresFiles() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, success);
+    QFETCH(double, widthCm);
+    QFETCH(double, heightCm);
+    TempDataFolder folder;
+    folder.writeFile(name, bytes);
+    const ImageMeasurement m = MeasureImageFile(folder.filePath(name));
+    QCOMPARE(m.success, success);
+    if (success) {
+        QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9, qPrintable(QString::number(m.widthCm, 'g', 17)));
+        QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9,
+                 qPrintable(QString::number(m.heightCm, 'g', 17)));
+    }
+    // Headers that cross block boundaries read the same.
+    MemoryHeaderSource tinyBlocks(bytes, 7);
+    bool known = false;
+    const ImageMeasurement fromTinyBlocks =
+        measureHeader(tinyBlocks, measureRouteFor(name), &known);
+    if (known) {
+        QCOMPARE(fromTinyBlocks.success, m.success);
+        QCOMPARE(fromTinyBlocks.widthCm, m.widthCm);
+        QCOMPARE(fromTinyBlocks.heightCm, m.heightCm);
+    }
+}
+
+void MeasureImageFileTest::route_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<MeasureRoute>("route");
+    QTest::newRow("Thumbs.db") << "photos/Thumbs.db" << MeasureRoute::Skip;
+    QTest::newRow("index.DBF") << "index.DBF" << MeasureRoute::Skip;
+    QTest::newRow("jpg") << "a.jpg" << MeasureRoute::Jpeg;
+    QTest::newRow("JPE") << "A.JPE" << MeasureRoute::Jpeg;
+    QTest::newRow("jfif") << "a.jfif" << MeasureRoute::Jpeg;
+    QTest::newRow("jpeg2") << "scan.jpeg2" << MeasureRoute::Jpeg;
+    QTest::newRow("jpg.bak") << "photo.jpg.bak" << MeasureRoute::General;
+    QTest::newRow("dot in folder only") << "my.jpg/photo" << MeasureRoute::General;
+    QTest::newRow("no extension") << "photo" << MeasureRoute::General;
+    QTest::newRow("png") << "a.png" << MeasureRoute::General;
+}
+
+void MeasureImageFileTest::route() {
+    QFETCH(QString, path);
+    QFETCH(MeasureRoute, route);
+    QCOMPARE(measureRouteFor(path), route);
+}
+
+void MeasureImageFileTest::readsOnlyTheHeader_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("route");
+    Jpeg profiled = jfif(3000, 1500, 1, 300, 300);
+    profiled.colourProfileBytes = 3 * 65000;
+    QTest::newRow("JPEG behind a large profile") << jpeg(profiled) << int(MeasureRoute::Jpeg);
+    Jpeg exifOnly = withExif(profiled, 300, 300, 2);
+    exifOnly.jfif = false;
+    QTest::newRow("EXIF-only JPEG behind a large profile")
+        << jpeg(exifOnly) << int(MeasureRoute::Jpeg);
+    Png late = withPhys(pngOf(2540, 1000), 10000, 10000, 1);
+    late.textBytes = 2000000;
+    QTest::newRow("PNG pHYs after 2 MB of text") << png(late) << int(MeasureRoute::General);
+    QByteArray bigTiff = tiff(3000, 1500, 300, 300, 1, 2, false);
+    bigTiff.append(QByteArray(2000000, 'x'));
+    QTest::newRow("TIFF with 2 MB of strips") << bigTiff << int(MeasureRoute::General);
+}
+
+void MeasureImageFileTest::readsOnlyTheHeader() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, route);
+    CountingSource source(bytes);
+    bool known = false;
+    const ImageMeasurement m = measureHeader(source, MeasureRoute(route), &known);
+    QVERIFY(m.success);
+    QCOMPARE(m.widthCm, 25.4);
+    // A few blocks: the header's own segments, never the blocks between.
+    QVERIFY2(source.bytesRead <= 8 * HeaderSource::kBlockSize,
+             qPrintable(QString::number(source.bytesRead)));
+}
+
+void MeasureImageFileTest::missingFileIsNotMeasured() {
+    TempDataFolder folder;
+    QVERIFY(!MeasureImageFile(folder.filePath(QStringLiteral("gone.jpg"))).success);
+    QVERIFY(!MeasureImageFile(folder.filePath(QStringLiteral("gone.png"))).success);
+}
+
+void MeasureImageFileTest::folderIsNotMeasured() {
+    TempDataFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("album.jpg")));
+    QVERIFY(!MeasureImageFile(folder.filePath(QStringLiteral("album.jpg"))).success);
+}
+
+void MeasureImageFileTest::danglingLinkAndPipeAreNotMeasured() {
+#ifdef Q_OS_UNIX
+    TempDataFolder folder;
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("nowhere.jpg")),
+                        folder.filePath(QStringLiteral("link.jpg"))));
+    QVERIFY(!MeasureImageFile(folder.filePath(QStringLiteral("link.jpg"))).success);
+    // Opening a pipe for reading would wait for a writer that never comes.
+    const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(!MeasureImageFile(pipe).success);
+#else
+    QSKIP("links and pipes are a Unix matter");
+#endif
+}
+
+void MeasureImageFileTest::everyCutOfAHeaderIsSafe_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("route");
+    QTest::newRow("JPEG with EXIF")
+        << jpeg(withExif(jfif(3000, 1500, 1, 1, 1), 300, 300, 2)) << int(MeasureRoute::Jpeg);
+    QTest::newRow("PNG") << png(withPhys(pngOf(960, 480), 100, 100, 1))
+                         << int(MeasureRoute::General);
+    QTest::newRow("TIFF") << tiff(960, 480, 300, 300, 1, 2, true) << int(MeasureRoute::General);
+    QTest::newRow("BMP") << bmp(960, 480, 100, 100) << int(MeasureRoute::General);
+}
+
+// Every prefix of a header is either measured or not, without a crash; a
+// prefix that ends before the size is known is never measured.
+void MeasureImageFileTest::everyCutOfAHeaderIsSafe() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, route);
+    for (qsizetype length = 0; length < bytes.size(); ++length) {
+        MemoryHeaderSource source(QByteArrayView(bytes).first(length));
+        bool known = false;
+        const ImageMeasurement m = measureHeader(source, MeasureRoute(route), &known);
+        if (length < 12)
+            QVERIFY2(!m.success, qPrintable(QString::number(length)));
+        if (m.success)
+            QVERIFY(m.widthCm > 0 && m.heightCm > 0);
+    }
+}
+
+// The area scan measures off the user-interface thread, many files at once.
+void MeasureImageFileTest::measuresFromWorkerThreads() {
+    TempDataFolder folder;
+    folder.writeFile(QStringLiteral("a.jpg"),
+                     jpeg(withExif(jfif(3000, 1500, 1, 1, 1), 300, 300, 2)));
+    folder.writeFile(QStringLiteral("b.png"), png(withPhys(pngOf(1500, 1000), 10000, 10000, 1)));
+    folder.writeFile(QStringLiteral("c.ppm"), QByteArray("P6\n960 480\n255\n"));
+    QStringList paths;
+    for (int i = 0; i < 300; ++i)
+        paths << folder.filePath(QStringList{"a.jpg", "b.png", "c.ppm"}.at(i % 3));
+    const QList<double> widths = QtConcurrent::blockingMapped(
+        paths, [](const QString& path) { return MeasureImageFile(path).widthCm; });
+    const double expected[] = {25.4, 15.0, 25.4};
+    for (int i = 0; i < widths.size(); ++i)
+        QCOMPARE(widths.at(i), expected[i % 3]);
+}
+
+QTEST_GUILESS_MAIN(MeasureImageFileTest)
+#include "tst_measureimagefile.moc"
