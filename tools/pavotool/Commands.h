@@ -15,3 +15,5 @@ using ToolCommand = int (*)(QStringList arguments, ToolIo io);
 int runInitDb(QStringList arguments, ToolIo io);
 int runReceipt(QStringList arguments, ToolIo io);
 int runMeasure(QStringList arguments, ToolIo io);
+int runScan(QStringList arguments, ToolIo io);
+int runBusinessScan(QStringList arguments, ToolIo io);

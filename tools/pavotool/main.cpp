@@ -19,6 +19,10 @@ const Entry kCommands[] = {
     {"init-db", runInitDb, "init-db [--data-dir DIR]"},
     {"receipt", runReceipt, "receipt [--data-dir DIR] --order DH --pdf FILE [--dpi N]"},
     {"measure", runMeasure, "measure [--recursive] PATH..."},
+    {"scan", runScan,
+     "scan FOLDER [--subfolders] [--merge none|folder|all] [--level N] [--customer NAME] "
+     "[--type NAME] [--data-dir DIR]"},
+    {"business-scan", runBusinessScan, "business-scan FOLDER [--customer NAME] [--data-dir DIR]"},
 };
 
 void printUsage(QTextStream& err) {

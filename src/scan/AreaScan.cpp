@@ -1,0 +1,228 @@
+#include "scan/AreaScan.h"
+
+#include "order/Order.h"
+#include "scan/MeasureImageFile.h"
+#include "store/TextNumber.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using TextNumber::leadingDouble;
+
+QString ScanTotals::areaText() const {
+    return TextNumber::area(area);
+}
+QString ScanTotals::moneyText() const {
+    return TextNumber::money(money);
+}
+
+namespace {
+
+double shownTwoDecimals(double value) {
+    return leadingDouble(TextNumber::money(value));
+}
+
+QDir::Filters entryFilters() {
+    return QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+}
+
+// Names in the order the shops' file systems list them: without regard to case.
+QDir::SortFlags nameOrder() {
+    return QDir::Name | QDir::IgnoreCase;
+}
+
+} // namespace
+
+bool AreaScanList::MergeScanRow(double widthCm, double heightCm, const QString& type, int quantity,
+                                const QString& folder, ScanMerge merge) {
+    if (merge == ScanMerge::None)
+        return false;
+    const double w = shownTwoDecimals(widthCm);
+    const double h = shownTwoDecimals(heightCm);
+    for (ScanRow& row : m_rows) {
+        const double rowW = leadingDouble(row.length);
+        const double rowH = leadingDouble(row.width);
+        const bool sameSize = (rowH == h && rowW == w) || (rowH == w && rowW == h);
+        if (!sameSize || row.type != type)
+            continue;
+        if (merge == ScanMerge::SameFolder && row.folder != folder)
+            continue;
+        row.quantity = QString::number(TextNumber::leadingInt(row.quantity) + quantity);
+        return true;
+    }
+    return false;
+}
+
+void AreaScanList::appendMeasured(double widthCm, double heightCm, const QString& type,
+                                  double price, int quantity, int level, const QString& fullPath,
+                                  const QString& folder) {
+    ScanRow row;
+    row.type = type;
+    row.length = TextNumber::money(widthCm);
+    row.width = TextNumber::money(heightCm);
+    row.price = TextNumber::money(price);
+    row.quantity = QString::number(quantity);
+    row.level = level;
+    row.fullPath = fullPath;
+    row.folder = folder;
+    m_rows.append(row);
+}
+
+void AreaScanList::RecalcScanTotals() {
+    m_totals = ScanTotals{};
+    for (ScanRow& row : m_rows) {
+        const double length = leadingDouble(row.length);
+        const double width = leadingDouble(row.width);
+        const double quantity = leadingDouble(row.quantity);
+        const double price = leadingDouble(row.price);
+        m_totals.quantity = int(m_totals.quantity + quantity);
+        const double area = quantity * width * length * 0.0001;
+        row.area = TextNumber::area(area);
+        m_totals.area += area;
+        const double money = area * price;
+        row.money = TextNumber::money(money);
+        m_totals.money += money;
+    }
+}
+
+QString RemarkOfPath(const QString& fullPath, int levels) {
+    const QString path = QDir::fromNativeSeparators(fullPath);
+    int seen = 0;
+    for (qsizetype i = path.size() - 1; i >= 1; --i) {
+        if (path[i] == u'/' && ++seen == levels + 1)
+            return QDir::toNativeSeparators(path.mid(i + 1));
+    }
+    return QDir::toNativeSeparators(path);
+}
+
+void AreaScanList::ApplyRemarkLevel(int levels) {
+    for (ScanRow& row : m_rows)
+        row.remark = RemarkOfPath(row.fullPath, levels);
+}
+
+void AreaScanList::sortByLevel() {
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const ScanRow& a, const ScanRow& b) {
+        return QString::number(a.level) < QString::number(b.level);
+    });
+}
+
+void AreaScanList::removeRow(int index) {
+    if (index >= 0 && index < m_rows.size())
+        m_rows.removeAt(index);
+    RecalcScanTotals();
+}
+
+void AreaScanList::clear() {
+    m_rows.clear();
+    m_totals = ScanTotals{};
+}
+
+void AreaScanList::appendToOrder(Order& order, bool summaryOnly, const Summary& summary) const {
+    QList<OrderLine> lines;
+    if (summaryOnly) {
+        OrderLine line;
+        line.at(OrderLine::Material) = summary.type;
+        line.at(OrderLine::Price) = summary.price;
+        line.at(OrderLine::Quantity) = summary.quantity;
+        line.at(OrderLine::Area) = summary.area;
+        line.at(OrderLine::OutputFee) = summary.money;
+        line.at(OrderLine::Subtotal) = summary.money;
+        line.at(OrderLine::Remark) = m_rows.isEmpty() ? QString() : m_rows.first().remark;
+        lines.append(line);
+    } else {
+        for (const ScanRow& row : m_rows) {
+            OrderLine line;
+            line.at(OrderLine::Material) = row.type;
+            line.at(OrderLine::Length) = row.length;
+            line.at(OrderLine::Width) = row.width;
+            line.at(OrderLine::Price) = row.price;
+            line.at(OrderLine::Quantity) = row.quantity;
+            line.at(OrderLine::Area) = row.area;
+            line.at(OrderLine::OutputFee) = row.money;
+            line.at(OrderLine::Subtotal) = row.money;
+            line.at(OrderLine::Remark) = row.remark;
+            lines.append(line);
+        }
+    }
+    order.appendLines(lines);
+}
+
+ScanFolderWalk::ScanFolderWalk(QString root, bool subfolders)
+    : m_root(std::move(root)), m_subfolders(subfolders) {}
+
+int ScanFolderWalk::countFiles(const std::atomic_bool* cancel) const {
+    int count = 0;
+    QList<QString> pending{m_root};
+    while (!pending.isEmpty()) {
+        if (cancel && cancel->load())
+            break;
+        const QDir dir(pending.takeLast());
+        const QFileInfoList entries = dir.entryInfoList(entryFilters(), nameOrder());
+        for (const QFileInfo& info : entries) {
+            if (info.isDir() && !info.isSymLink()) {
+                if (m_subfolders)
+                    pending.append(info.filePath());
+            } else if (!info.isDir()) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+namespace {
+
+void walk(const QString& folder, int level, bool subfolders,
+          const std::function<void(const ScannedFile&)>& visit, const std::atomic_bool* cancel) {
+    const QFileInfoList entries = QDir(folder).entryInfoList(entryFilters(), nameOrder());
+    for (const QFileInfo& info : entries) {
+        if (cancel && cancel->load())
+            return;
+        if (info.isDir()) {
+            // A link to a folder could lead back up the tree: not followed.
+            if (subfolders && !info.isSymLink())
+                walk(info.filePath(), level + 1, subfolders, visit, cancel);
+            continue;
+        }
+        ScannedFile file;
+        file.path = info.filePath();
+        file.folder = folder;
+        file.level = level;
+        const ImageMeasurement m = MeasureImageFile(file.path);
+        file.measured = m.success;
+        file.widthCm = m.widthCm;
+        file.heightCm = m.heightCm;
+        visit(file);
+    }
+}
+
+} // namespace
+
+void ScanFolderWalk::ScanFolder(const std::function<void(const ScannedFile&)>& visit,
+                                const std::atomic_bool* cancel) const {
+    walk(m_root, 0, m_subfolders, visit, cancel);
+}
+
+bool ApplyScannedFile(AreaScanList& list, const ScannedFile& file,
+                      const ScanRecognition& recognition, const ScanDefaults& defaults) {
+    if (!file.measured)
+        return false;
+    const QString name = QFileInfo(file.path).fileName();
+    const int quantity = QuantityFromName(name, recognition.quantityOn, recognition.suffixes);
+    QString type = defaults.type;
+    double price = defaults.price;
+    if (const auto match =
+            MatchScanRule(name, recognition.typeOn, recognition.rules, defaults.types)) {
+        type = match->type;
+        price = match->price;
+    }
+    const QString folder =
+        defaults.merge == ScanMerge::None ? QString() : QDir::toNativeSeparators(file.folder);
+    if (list.MergeScanRow(file.widthCm, file.heightCm, type, quantity, folder, defaults.merge))
+        return true;
+    list.appendMeasured(file.widthCm, file.heightCm, type, price, quantity, file.level,
+                        QDir::toNativeSeparators(file.path), folder);
+    return true;
+}

@@ -1,0 +1,163 @@
+#include "scan/BusinessScan.h"
+
+#include "order/Order.h"
+#include "store/Database.h"
+#include "store/DataStore.h"
+#include "store/ListFile.h"
+#include "store/ProfileFile.h"
+#include "store/TextNumber.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+QList<BusinessEntry> LoadBusinessList(Database& db, const QString& owner) {
+    QList<BusinessEntry> entries;
+    QSqlQuery q =
+        db.exec(QStringLiteral("select ywlb,yw,dw,tsj from ywkd where kh=?") + db.insertionOrder(),
+                {owner});
+    while (q.next()) {
+        entries.prepend(BusinessEntry{q.value(0).toString(), q.value(1).toString(),
+                                      q.value(2).toString(), q.value(3).toString()});
+    }
+    return entries;
+}
+
+QList<BusinessRule> LoadBusinessRules(const QString& path) {
+    QList<BusinessRule> rules;
+    for (const QStringList& r : ListFile(path, 3).load())
+        rules.append(BusinessRule{r[0], r[1], r[2]});
+    return rules;
+}
+
+bool SaveBusinessRules(const QString& path, const QList<BusinessRule>& rules) {
+    QList<QStringList> records;
+    for (const BusinessRule& r : rules)
+        records.append({r.keyword, r.category, r.name});
+    return ListFile(path, 3).save(records);
+}
+
+std::optional<int> MatchBusiness(const QString& name, const QList<BusinessEntry>& entries,
+                                 const QList<BusinessRule>& rules) {
+    std::optional<int> found;
+    for (const BusinessRule& rule : rules) {
+        if (!name.contains(rule.keyword))
+            continue;
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries[i].category == rule.category && entries[i].name == rule.name) {
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found)
+        return found;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (name.contains(entries[i].category) && name.contains(entries[i].name))
+            return i;
+    }
+    return std::nullopt;
+}
+
+int BracketQuantity(const QString& name, bool quantityOn) {
+    if (!quantityOn)
+        return 1;
+    const qsizetype open = name.indexOf(u'[');
+    const qsizetype close = name.indexOf(u']');
+    if (open < 0 || close < 0 || open > close)
+        return 1;
+    return TextNumber::leadingInt(name.mid(open + 1, close - open - 1));
+}
+
+BusinessScanSettings ReadBusinessScanSettings(const DataFolderFiles& files) {
+    const ProfileFile bak(files.bakIni());
+    const QString section = QStringLiteral("ScanYWSetting");
+    BusinessScanSettings s;
+    s.albums = bak.readInt(section, QStringLiteral("Scanxcyw"), 1) != 0;
+    s.singles = bak.readInt(section, QStringLiteral("Scandpyw"), 0) != 0;
+    s.albumQuantity = bak.readInt(section, QStringLiteral("Scanxcsl"), 1) != 0;
+    s.singleQuantity = bak.readInt(section, QStringLiteral("Scandpsl"), 1) != 0;
+    return s;
+}
+
+QString BusinessScanList::totalMoneyText() const {
+    return TextNumber::money(m_totalMoney);
+}
+
+void BusinessScanList::add(const BusinessEntry& entry, int quantity, const QString& remark) {
+    m_rows.append(BusinessScanRow{entry.category, entry.name, entry.unit, entry.price,
+                                  QString::number(quantity), QString(), remark});
+}
+
+void BusinessScanList::scan(const QString& folder, const BusinessScanSettings& settings,
+                            const QList<BusinessEntry>& entries, const QList<BusinessRule>& rules) {
+    if (folder.isEmpty())
+        return;
+    const QFileInfo chosen(QDir::cleanPath(folder));
+    const QString ownName = chosen.fileName();
+    // The remark is the entry's path below the chosen folder's parent.
+    const QString parent = QDir::toNativeSeparators(chosen.absolutePath() + u'/');
+    if (settings.albums) {
+        if (const auto match = MatchBusiness(ownName, entries, rules))
+            add(entries[*match], BracketQuantity(ownName, settings.albumQuantity), ownName);
+    }
+    const QFileInfoList list = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                              QDir::Hidden | QDir::System,
+                                                          QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : list) {
+        const bool isFolder = info.isDir();
+        if (isFolder ? !settings.albums : !settings.singles)
+            continue;
+        const auto match = MatchBusiness(info.fileName(), entries, rules);
+        if (!match)
+            continue;
+        QString remark = QDir::toNativeSeparators(info.absoluteFilePath());
+        remark.remove(parent);
+        add(entries[*match],
+            BracketQuantity(info.fileName(),
+                            isFolder ? settings.albumQuantity : settings.singleQuantity),
+            remark);
+    }
+    recalc();
+}
+
+void BusinessScanList::recalc() {
+    m_totalQuantity = 0;
+    m_totalMoney = 0.0;
+    for (BusinessScanRow& row : m_rows) {
+        const double price = TextNumber::leadingDouble(row.price);
+        const double quantity = TextNumber::leadingDouble(row.quantity);
+        m_totalQuantity = int(m_totalQuantity + quantity);
+        const double money = quantity * price;
+        row.subtotal = TextNumber::money(money);
+        m_totalMoney += money;
+    }
+}
+
+void BusinessScanList::removeRow(int index) {
+    if (index >= 0 && index < m_rows.size())
+        m_rows.removeAt(index);
+    recalc();
+}
+
+void BusinessScanList::clear() {
+    m_rows.clear();
+    m_totalQuantity = 0;
+    m_totalMoney = 0.0;
+}
+
+void BusinessScanList::appendToOrder(Order& order) const {
+    QList<OrderLine> lines;
+    for (const BusinessScanRow& row : m_rows) {
+        OrderLine line;
+        line.at(OrderLine::Category) = row.category;
+        line.at(OrderLine::Business) = row.name;
+        line.at(OrderLine::Unit) = row.unit;
+        line.at(OrderLine::Price) = row.price;
+        line.at(OrderLine::Quantity) = row.quantity;
+        line.at(OrderLine::Subtotal) = row.subtotal;
+        line.at(OrderLine::Remark) = row.remark;
+        lines.append(line);
+    }
+    order.appendLines(lines);
+}

@@ -1,0 +1,85 @@
+#include "scan/ScanRules.h"
+
+#include "store/DataStore.h"
+#include "store/ListFile.h"
+#include "store/ProfileFile.h"
+#include "store/TextNumber.h"
+
+namespace {
+constexpr int kMaxSuffixes = 20;
+}
+
+QStringList SplitSuffixList(const QString& flag) {
+    QStringList pieces;
+    QString current;
+    for (const QChar c : flag) {
+        if (c == u',' || c == u'，') {
+            if (!current.isEmpty())
+                pieces.append(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        pieces.append(current);
+    return pieces.mid(0, kMaxSuffixes);
+}
+
+int QuantityFromName(const QString& fileName, bool quantityOn, const QStringList& suffixes) {
+    if (!quantityOn || suffixes.isEmpty())
+        return 1;
+    for (const QString& suffix : suffixes) {
+        const qsizetype at = fileName.indexOf(suffix);
+        if (at < 0)
+            continue;
+        qsizetype start = at;
+        while (start > 0 && fileName[start - 1] >= u'0' && fileName[start - 1] <= u'9')
+            --start;
+        return TextNumber::leadingInt(fileName.mid(start, at - start));
+    }
+    return 1;
+}
+
+std::optional<ScanTypeMatch> MatchScanRule(const QString& fileName, bool typeOn,
+                                           const QList<ScanRule>& rules,
+                                           const QList<ScanType>& types) {
+    if (!typeOn)
+        return std::nullopt;
+    for (const ScanRule& rule : rules) {
+        if (!fileName.contains(rule.keyword))
+            continue;
+        for (const ScanType& type : types) {
+            if (type.name == rule.type)
+                return ScanTypeMatch{type.name, TextNumber::leadingDouble(type.price)};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QList<ScanRule> LoadScanRules(const QString& path) {
+    QList<ScanRule> rules;
+    for (const QStringList& record : ListFile(path, 2).load())
+        rules.append(ScanRule{record[0], record[1]});
+    return rules;
+}
+
+bool SaveScanRules(const QString& path, const QList<ScanRule>& rules) {
+    QList<QStringList> records;
+    for (const ScanRule& r : rules)
+        records.append({r.keyword, r.type});
+    return ListFile(path, 2).save(records);
+}
+
+ScanRecognition ReadScanRecognition(const DataFolderFiles& files) {
+    const ProfileFile bak(files.bakIni());
+    const QString section = QStringLiteral("ScanSeting");
+    ScanRecognition r;
+    r.suffixes = SplitSuffixList(bak.readString(section, QStringLiteral("flag")));
+    r.quantityOn = bak.readInt(section, QStringLiteral("blsum"), 0) != 0 && !r.suffixes.isEmpty();
+    r.typeOn = bak.readInt(section, QStringLiteral("blpmj"), 0) != 0;
+    if (r.typeOn)
+        r.rules = LoadScanRules(files.scanRuleFile());
+    return r;
+}
