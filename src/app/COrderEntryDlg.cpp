@@ -18,6 +18,7 @@
 #include "order/OrderScreen.h"
 #include "print/CPrintSetDlg.h"
 #include "print/OrderReceipt.h"
+#include "reports/ReportCommands.h"
 #include "store/Database.h"
 #include "store/ProfileFile.h"
 
@@ -91,6 +92,7 @@ void COrderEntryDlg::installOwnHandlers() {
     m_commands.setHandler(CommandId::MenuAbout, [this] { showAbout(); });
     m_commands.setHandler(CommandId::MenuHelp, [this] { openGuide(); });
     connectOrderCommands();
+    connectReportCommands(m_commands, m_context, this);
 }
 
 void COrderEntryDlg::connectOrderCommands() {

@@ -1,0 +1,251 @@
+#include "reports/CHistoryQueryDlg.h"
+
+#include "app/AppContext.h"
+#include "app/CGridCtrl.h"
+#include "app/CommandTable.h"
+#include "app/WidgetLook.h"
+#include "print/OrderReceipt.h"
+#include "print/ReceiptPrintJob.h"
+#include "reports/SpreadsheetExport.h"
+#include "store/Database.h"
+#include "store/TextNumber.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit* datePicker(int ctrlId, QWidget* parent) {
+    auto* picker = new QDateEdit(QDate::currentDate(), parent);
+    picker->setProperty("ctrlId", ctrlId);
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+QLineEdit* labelledEdit(int ctrlId, const QString& label, QGridLayout* layout, int column,
+                        QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setProperty("ctrlId", ctrlId);
+    auto* caption = new QLabel(label, parent);
+    caption->setBuddy(edit);
+    layout->addWidget(caption, 1, column);
+    layout->addWidget(edit, 1, column + 1);
+    return edit;
+}
+
+QLabel* figure(int ctrlId, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setProperty("ctrlId", ctrlId);
+    return label;
+}
+
+} // namespace
+
+CHistoryQueryDlg::CHistoryQueryDlg(AppContext& context, QWidget* parent,
+                                   std::optional<Preset> preset)
+    : QDialog(parent), m_context(context),
+      m_useRange(new QCheckBox(QStringLiteral("时间范围"), this)), m_from(datePicker(1042, this)),
+      m_to(datePicker(1043, this)), m_orders(new CGridCtrl(this)), m_lines(new CGridCtrl(this)),
+      m_count(figure(1020, this)), m_amount(figure(1025, this)), m_owed(figure(1024, this)) {
+    setWindowTitle(QStringLiteral("历史单据查询"));
+    setProperty("ctrlId", 138);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(1100, 700);
+    m_useRange->setProperty("ctrlId", 1018);
+
+    auto* filters = new QGridLayout;
+    filters->addWidget(m_useRange, 0, 0);
+    filters->addWidget(m_from, 0, 1);
+    filters->addWidget(new QLabel(QStringLiteral("至"), this), 0, 2);
+    filters->addWidget(m_to, 0, 3);
+    m_number = labelledEdit(1010, QStringLiteral("订单号"), filters, 0, this);
+    m_customer = labelledEdit(1013, QStringLiteral("客户名称"), filters, 2, this);
+    m_phone = labelledEdit(1014, QStringLiteral("联系电话"), filters, 4, this);
+    auto* search = WidgetLook::commandButton(QStringLiteral("查询"), 1, this);
+    search->setDefault(true);
+    filters->addWidget(search, 1, 6);
+
+    m_orders->setProperty("ctrlId", 1009);
+    m_orders->setColumns({QStringLiteral("序号"), QStringLiteral("单号"),
+                          QStringLiteral("客户名称"), QStringLiteral("电话"),
+                          QStringLiteral("时间"), QStringLiteral("金额"),
+                          QStringLiteral("欠款金额"), QStringLiteral("备注"),
+                          QStringLiteral("优惠金额"), QStringLiteral("现收")});
+    for (const auto& [column, width] : {std::pair{0, 40}, {1, 145}, {2, 145}, {4, 145}})
+        m_orders->setColumnWidth(column, width);
+    m_orders->setListMode(true);
+    m_orders->setSortable(false); // rows stand for the orders found, in order
+
+    m_lines->setProperty("ctrlId", 1011);
+    QStringList lineTitles{QStringLiteral("序号")};
+    for (int c = OrderLine::Material; c < OrderLine::ColumnCount; ++c)
+        lineTitles.append(orderColumnHeaders()[c]);
+    m_lines->setColumns(lineTitles);
+    for (const auto& [column, width] :
+         {std::pair{0, 40}, {1, 100}, {2, 100}, {3, 100}, {4, 45}, {8, 90}})
+        m_lines->setColumnWidth(column, width);
+    m_lines->setListMode(true);
+
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("共查到订单："), this));
+    totals->addWidget(m_count);
+    totals->addWidget(new QLabel(QStringLiteral("金额合计："), this));
+    totals->addWidget(m_amount);
+    totals->addWidget(new QLabel(QStringLiteral("欠款合计："), this));
+    totals->addWidget(m_owed);
+    totals->addStretch();
+    auto* remove = WidgetLook::commandButton(QStringLiteral("删除选中"), 1006, this);
+    auto* exportButton = WidgetLook::commandButton(QStringLiteral("导出到excel"), 1007, this);
+    auto* reprintButton = WidgetLook::commandButton(QStringLiteral("重打此单"), 1008, this);
+    for (QPushButton* b : {remove, exportButton, reprintButton})
+        totals->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_orders, 3);
+    layout->addLayout(totals);
+    layout->addWidget(new QLabel(QStringLiteral("订单明细"), this));
+    layout->addWidget(m_lines, 2);
+
+    connect(search, &QPushButton::clicked, this, &CHistoryQueryDlg::query);
+    connect(m_orders, &CGridCtrl::clicked, this, [this](int row, int) { showLines(row); });
+    connect(remove, &QPushButton::clicked, this, &CHistoryQueryDlg::deleteSelected);
+    connect(exportButton, &QPushButton::clicked, this, &CHistoryQueryDlg::exportOrders);
+    connect(reprintButton, &QPushButton::clicked, this, &CHistoryQueryDlg::reprint);
+
+    m_useRange->setChecked(true);
+    if (preset) {
+        m_useRange->setChecked(preset->range.has_value());
+        if (preset->range) {
+            m_from->setDate(preset->range->first);
+            m_to->setDate(preset->range->last);
+        }
+        m_customer->setText(preset->customer);
+        QTimer::singleShot(0, this, &CHistoryQueryDlg::query);
+    }
+}
+
+void CHistoryQueryDlg::inform(const QString& text, bool warning) {
+    m_context.prompter.inform(this, QStringLiteral("提示"), text, warning);
+}
+
+bool CHistoryQueryDlg::refuseWithout(int permission) {
+    if (m_context.session.has(Permission(permission)))
+        return false;
+    inform(CommandTable::refusalText());
+    return true;
+}
+
+void CHistoryQueryDlg::query() {
+    HistoryFilter filter;
+    if (m_useRange->isChecked())
+        filter.range = DateRange{m_from->date(), m_to->date()};
+    filter.number = m_number->text();
+    filter.customerPart = m_customer->text();
+    filter.telephone = m_phone->text();
+    m_orders->deleteNonFixedRows();
+    m_rows.clear();
+    try {
+        m_rows = QueryOrderHistory(m_context.db, filter);
+    } catch (const DbError& e) {
+        inform(e.text(), true);
+    }
+    m_orders->setUpdatesEnabled(false);
+    for (const HistoryRow& r : std::as_const(m_rows)) {
+        const StoredOrder& o = r.order;
+        const int row = m_orders->appendRow({o.number, o.customer, o.telephone, shownTime(o.time),
+                                             o.total, r.owed, o.remark, o.discount, o.cash});
+        m_orders->setRowHeight(row, 18);
+    }
+    m_orders->setUpdatesEnabled(true);
+    m_count->setText(QStringLiteral("%1个").arg(m_rows.size()));
+    showTotals();
+}
+
+void CHistoryQueryDlg::showTotals() {
+    const HistoryTotals t = TotalsOf(m_rows);
+    m_amount->setText(t.amount);
+    m_owed->setText(t.owed);
+}
+
+void CHistoryQueryDlg::showLines(int row) {
+    if (row < 1 || row > m_rows.size())
+        return;
+    m_lines->deleteNonFixedRows();
+    try {
+        m_shownLines = OrderRepository(m_context.db).lines(m_rows[row - 1].order.number);
+    } catch (const DbError& e) {
+        m_shownLines.clear();
+        inform(e.text(), true);
+    }
+    for (const OrderLine& line : std::as_const(m_shownLines)) {
+        QStringList cells;
+        for (int c = OrderLine::Material; c < OrderLine::ColumnCount; ++c)
+            cells.append(line.cells[c]);
+        m_lines->setRowHeight(m_lines->appendRow(cells), 18);
+    }
+}
+
+void CHistoryQueryDlg::deleteSelected() {
+    if (refuseWithout(int(Permission::DeleteOrder)))
+        return;
+    const int row = m_orders->focusCell().row;
+    if (row < 1 || row > m_rows.size())
+        return;
+    const QString number = m_rows[row - 1].order.number;
+    if (!m_context.prompter.ask(
+            this, QStringLiteral("确认"),
+            QStringLiteral("删除订单号为 [ %1 ] 的订单吗？删除后将不能恢复！").arg(number)))
+        return;
+    try {
+        OrderRepository(m_context.db).remove(number);
+    } catch (const DbError& e) {
+        inform(e.text(), true);
+        return;
+    }
+    m_orders->deleteRow(row);
+    m_rows.removeAt(row - 1);
+    m_lines->deleteNonFixedRows();
+    m_shownLines.clear();
+    showTotals();
+    inform(QStringLiteral("删除成功！"));
+}
+
+void CHistoryQueryDlg::exportOrders() {
+    if (refuseWithout(int(Permission::ExportOrders)))
+        return;
+    ExportOrderHistory(m_context, this, m_rows);
+}
+
+void CHistoryQueryDlg::reprint() {
+    if (refuseWithout(int(Permission::ReprintOrder)))
+        return;
+    const int row = m_orders->focusCell().row;
+    if (row < 1 || row > m_rows.size()) {
+        inform(QStringLiteral("请选择要打印的订单"));
+        return;
+    }
+    const StoredOrder& o = m_rows[row - 1].order;
+    StoredReceiptValues values;
+    values.orderNumber = o.number;
+    values.customerName = o.customer;
+    values.phone = o.telephone;
+    values.time = shownTime(o.time);
+    values.amount = o.total;
+    values.remark = o.remark;
+    values.discount = o.discount;
+    values.cash = o.cash;
+    values.lines = m_shownLines;
+    const LineTotals totals = LineTotalsOf(values.lines);
+    values.totalQuantity = totals.quantity;
+    values.totalArea = totals.area;
+    ReprintStoredOrder(this, m_context.files, values, m_context.prompter, m_context.printerChooser);
+}

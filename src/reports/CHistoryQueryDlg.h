@@ -1,0 +1,57 @@
+#pragma once
+
+#include "reports/OrderHistory.h"
+
+#include <QDialog>
+
+#include <optional>
+
+struct AppContext;
+class CGridCtrl;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+// 历史单据查询: stored orders by date range, number, customer and phone, with
+// their lines, deletion, export and reprint.
+class CHistoryQueryDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Opened for one customer from the statistics: filled in and searched at once.
+    struct Preset {
+        QString customer;
+        std::optional<DateRange> range;
+    };
+
+    CHistoryQueryDlg(AppContext& context, QWidget* parent = nullptr,
+                     std::optional<Preset> preset = std::nullopt);
+
+    void query();
+    CGridCtrl* ordersGrid() const { return m_orders; }
+    CGridCtrl* linesGrid() const { return m_lines; }
+
+private:
+    void showLines(int row);
+    void deleteSelected();
+    void exportOrders();
+    void reprint();
+    void showTotals();
+    bool refuseWithout(int permission);
+    void inform(const QString& text, bool warning = false);
+
+    AppContext& m_context;
+    QCheckBox* m_useRange;
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+    QLineEdit* m_number;
+    QLineEdit* m_customer;
+    QLineEdit* m_phone;
+    CGridCtrl* m_orders;
+    CGridCtrl* m_lines;
+    QLabel* m_count;
+    QLabel* m_amount;
+    QLabel* m_owed;
+    QList<HistoryRow> m_rows; // parallel to the grid rows that remain
+    QList<OrderLine> m_shownLines;
+};

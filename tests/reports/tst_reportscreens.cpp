@@ -1,0 +1,217 @@
+#include "DialogDriver.h"
+#include "ScriptedPrompter.h"
+#include "TestData.h"
+
+#include "admin/OperatorRepository.h"
+#include "app/AppContext.h"
+#include "app/CGridCtrl.h"
+#include "app/COrderEntryDlg.h"
+#include "customers/CustomerRepository.h"
+#include "order/OrderRepository.h"
+#include "reports/CHistoryQueryDlg.h"
+#include "reports/StatisticsDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QTest>
+
+namespace {
+
+const QDate kDay(2025, 5, 1);
+
+void store(Database& db, const QString& number, const QString& customer, const QDateTime& time,
+           const QString& total, const QString& discount, const QString& cash) {
+    StoredOrder o;
+    o.number = number;
+    o.customer = customer;
+    o.time = time;
+    o.total = total;
+    o.discount = discount;
+    o.cash = cash;
+    OrderLine line;
+    line.at(OrderLine::Category) = "相册";
+    line.at(OrderLine::Business) = "10寸";
+    line.at(OrderLine::Quantity) = "2";
+    line.at(OrderLine::Subtotal) = total;
+    OrderLine area;
+    area.at(OrderLine::Material) = "相纸";
+    area.at(OrderLine::Area) = "0.5000";
+    area.at(OrderLine::Quantity) = "1";
+    area.at(OrderLine::Subtotal) = "17.50";
+    OrderRepository(db).store(o, {line, area}, std::nullopt);
+}
+
+struct Shop {
+    Shop() : clock(QDateTime(kDay, QTime(12, 0))), context(folder.files(), db, prompter, clock) {
+        DataStore::open(db, folder.files());
+        CustomerRepository customers(db);
+        customers.add(Customer{"张三", "138", "", "经理", "", "zs"});
+        customers.add(Customer{"张三丰", "139", "", "", "", "zsf"});
+        customers.add(Customer{"李四", "", "", "", "", "ls"});
+        store(db, "A", "张三", QDateTime(kDay, QTime(0, 0, 0)), "30", "", "0");
+        store(db, "B", "张三", QDateTime(kDay, QTime(23, 59, 59)), "100", "10", "50");
+        store(db, "C", "张三丰", QDateTime(kDay.addDays(1), QTime(0, 0, 0)), "10", "", "20");
+        store(db, "D", "李四", QDateTime(kDay.addDays(-1), QTime(23, 59, 59)), "10", "", "10");
+        context.runModal = dialogs.runner();
+        context.printerChooser = [](QPrinter&, QWidget*) { return false; };
+        Operator all;
+        all.login = "管理员";
+        all.flags.fill(true);
+        context.session = OperatorSession::from(all);
+    }
+    void withoutRight(Permission p) {
+        Operator op;
+        op.login = "店员";
+        op.flags.fill(true);
+        op.set(p, false);
+        context.session = OperatorSession::from(op);
+    }
+
+    TempDataFolder folder;
+    Database db;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    DialogDriver dialogs;
+    AppContext context;
+};
+
+QStringList column(const CGridCtrl* grid, int c) {
+    QStringList out;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        out.append(grid->text(r, c));
+    return out;
+}
+
+void setRange(CHistoryQueryDlg& dialog, const QDate& from, const QDate& to) {
+    findCtrl<QCheckBox>(&dialog, 1018)->setChecked(true);
+    findCtrl<QDateEdit>(&dialog, 1042)->setDate(from);
+    findCtrl<QDateEdit>(&dialog, 1043)->setDate(to);
+}
+
+} // namespace
+
+class ReportScreensTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void historyWholeDayAndFilters();
+    void historyLinesDeleteAndRights();
+    void debtStatisticsAndPresetHistory();
+    void salesStatisticsBothParts();
+    void chooserOpensTheChosenReport();
+};
+
+void ReportScreensTest::historyWholeDayAndFilters() {
+    Shop shop;
+    CHistoryQueryDlg dialog(shop.context);
+    setRange(dialog, kDay, kDay);
+    dialog.query();
+    QCOMPARE(column(dialog.ordersGrid(), 1), QStringList({"A", "B"}));
+    QCOMPARE(column(dialog.ordersGrid(), 6), QStringList({"-30.00", "-40.00"}));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1020)->text(), QString("2个"));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), QString("130.00"));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1024)->text(), QString("-70.00"));
+    findCtrl<QCheckBox>(&dialog, 1018)->setChecked(false);
+    findCtrl<QLineEdit>(&dialog, 1013)->setText("张三");
+    dialog.query();
+    QCOMPARE(column(dialog.ordersGrid(), 1), QStringList({"A", "B", "C"}));
+    QCOMPARE(column(dialog.ordersGrid(), 6), QStringList({"-30.00", "-40.00", ""}));
+    findCtrl<QLineEdit>(&dialog, 1014)->setText("nobody");
+    dialog.query();
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1020)->text(), QString("0个"));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), QString("0.00"));
+}
+
+void ReportScreensTest::historyLinesDeleteAndRights() {
+    Shop shop;
+    CHistoryQueryDlg dialog(shop.context);
+    findCtrl<QCheckBox>(&dialog, 1018)->setChecked(false);
+    dialog.query();
+    // Reprint without a chosen order, and without the right.
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1008), Qt::LeftButton);
+    QCOMPARE(shop.prompter.lastText(), QString("请选择要打印的订单"));
+    dialog.ordersGrid()->setFocusCell(2, 1);
+    Q_EMIT dialog.ordersGrid()->clicked(2, 1);
+    QCOMPARE(column(dialog.linesGrid(), 3), QStringList({"10寸", ""}));
+    QCOMPARE(column(dialog.linesGrid(), 1), QStringList({"", "相纸"}));
+    shop.withoutRight(Permission::ReprintOrder);
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1008), Qt::LeftButton);
+    QCOMPARE(shop.prompter.lastText(),
+             QString("您没有权限进行这项操作，请联系管理员获取操作权限。"));
+    shop.withoutRight(Permission::DeleteOrder);
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1006), Qt::LeftButton);
+    QCOMPARE(shop.db.scalar("select count(*) from lsdj").toInt(), 4);
+    shop.withoutRight(Permission::Admin);
+    shop.prompter.setNextAnswer(true);
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1006), Qt::LeftButton);
+    QCOMPARE(shop.prompter.lastText(), QString("删除成功！"));
+    QCOMPARE(shop.db.scalar("select count(*) from lsdj where dh='B'").toInt(), 0);
+    QCOMPARE(shop.db.scalar("select count(*) from djmx where dh='B'").toInt(), 0);
+    QCOMPARE(column(dialog.ordersGrid(), 1), QStringList({"A", "C", "D"}));
+    QCOMPARE(column(dialog.ordersGrid(), 0), QStringList({"1", "3", "4"}));
+    QCOMPARE(dialog.linesGrid()->dataRowCount(), 0);
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), QString("50.00"));
+}
+
+void ReportScreensTest::debtStatisticsAndPresetHistory() {
+    Shop shop;
+    CDebtStatDlg dialog(shop.context);
+    QCOMPARE(column(dialog.grid(), 1), QStringList({"张三", "张三丰", "李四"}));
+    QCOMPARE(column(dialog.grid(), 5), QStringList({"-70.00", "", ""}));
+    QCOMPARE(column(dialog.grid(), 3), QStringList({"经理", "", ""}));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), QString("共 3 个客户"));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1024)->text(), QString("欠款合计：-70.00"));
+    // A range of the day before: both whole days count, first and last included.
+    dialog.period()->combo()->setCurrentIndex(1);
+    dialog.period()->from()->setDate(kDay.addDays(-1));
+    dialog.period()->to()->setDate(kDay.addDays(-1));
+    dialog.query();
+    QCOMPARE(column(dialog.grid(), 5), QStringList({"", "", ""}));
+    dialog.period()->to()->setDate(kDay);
+    dialog.query();
+    QCOMPARE(column(dialog.grid(), 5), QStringList({"-70.00", "", ""}));
+
+    std::optional<CHistoryQueryDlg::Preset> asked;
+    dialog.openHistory = [&](const CHistoryQueryDlg::Preset& p) { asked = p; };
+    Q_EMIT dialog.grid()->doubleClicked(1, 1);
+    QVERIFY(asked);
+    QCOMPARE(asked->customer, QString("张三"));
+    QCOMPARE(asked->range->first, kDay.addDays(-1));
+    // The preset history searches at once, by part of the name.
+    CHistoryQueryDlg history(shop.context, nullptr, *asked);
+    QTRY_COMPARE(history.ordersGrid()->dataRowCount(), 2);
+}
+
+void ReportScreensTest::salesStatisticsBothParts() {
+    Shop shop;
+    CSalesStatDlg dialog(shop.context);
+    dialog.query();
+    QCOMPARE(column(dialog.grid(), 3), QStringList({"10寸", ""}));
+    QCOMPARE(column(dialog.grid(), 4), QStringList({"8", ""}));
+    QCOMPARE(column(dialog.grid(), 5), QStringList({"", "2"}));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1022)->text(), QString("销售金额合计：220.00"));
+    dialog.setScope(SalesScope::Areas);
+    dialog.query();
+    QCOMPARE(column(dialog.grid(), 0), QStringList({"1"}));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1021)->text(), QString("销售面积合计：2.0000"));
+}
+
+void ReportScreensTest::chooserOpensTheChosenReport() {
+    Shop shop;
+    COrderEntryDlg window(shop.context);
+    shop.dialogs.then([](QDialog& d) {
+        findCtrl<QListWidget>(&d, 1038)->setCurrentRow(2);
+        DialogDriver::click(d, 1);
+    });
+    QStringList opened;
+    shop.dialogs.then([&](QDialog& d) { opened.append(d.windowTitle()); });
+    window.commands().execute(1019);
+    QCOMPARE(opened, QStringList{"产品销售情况统计"});
+    QCOMPARE(shop.dialogs.titles(), QStringList({"选择统计项目", "产品销售情况统计"}));
+}
+
+QTEST_MAIN(ReportScreensTest)
+#include "tst_reportscreens.moc"
