@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
 
 namespace {
+
+constexpr int kMaxCopiesPerSecond = 1000;
 
 sqlite3* sqliteHandle(Database& db) {
     const QVariant handle = db.connection().driver()->handle();
@@ -42,6 +45,26 @@ void copyInto(sqlite3* source, const QString& target) {
         throw DbError(QStringLiteral("备份失败：%1").arg(engineText));
 }
 
+// An earlier backup is never replaced, not even one of the same second: the
+// safety copy of a restore and the automatic backup at the following exit
+// are often taken within one second of each other.
+QString settleUnderFreeName(const QString& partial, const QDir& dir, const QString& name) {
+    const QString stem = QFileInfo(name).completeBaseName();
+    for (int n = 1; n <= kMaxCopiesPerSecond; ++n) {
+        const QString target =
+            dir.filePath(n == 1 ? name : QStringLiteral("%1_%2.mdb").arg(stem).arg(n));
+        // rename() never replaces an existing file, so two writers cannot
+        // both take one name.
+        if (QFile::rename(partial, target))
+            return target;
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    QFile::remove(partial);
+    throw DbError(
+        QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(dir.filePath(name))));
+}
+
 } // namespace
 
 QString BackupFileName(const QDateTime& moment) {
@@ -52,14 +75,16 @@ QString BackupDatabase(Database& db, const QString& folder, const QDateTime& mom
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未打开，无法备份"));
     sqlite3* source = sqliteHandle(db);
+    if (!sqlite3_get_autocommit(source))
+        throw DbError(QStringLiteral("数据库正在写入，稍后再试"));
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw DbError(
             QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
     const QDir dir(folder);
-    const QString target = dir.filePath(BackupFileName(moment));
+    const QString name = BackupFileName(moment);
     // Written beside the target first, so that a failed copy never leaves a
-    // half-written file under the backup's name.
-    const QString partial = target + QStringLiteral(".part");
+    // half-written file under a backup's name.
+    const QString partial = dir.filePath(name + QStringLiteral(".part"));
     QFile::remove(partial);
     try {
         copyInto(source, partial);
@@ -67,10 +92,5 @@ QString BackupDatabase(Database& db, const QString& folder, const QDateTime& mom
         QFile::remove(partial);
         throw;
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        throw DbError(QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(target)));
-    }
-    return target;
+    return settleUnderFreeName(partial, dir, name);
 }

@@ -63,29 +63,29 @@ void CheckBackupFile(const QString& file) {
         throw DbError(QStringLiteral("备份文件已损坏：%1").arg(integrity));
     for (const char* table : {"custominfo", "ywkd", "pmj", "lsdj", "djmx"}) {
         const QByteArray sql =
-            QByteArray("select count(*) from sqlite_master where type='table' and name='") +
-            table + "'";
+            QByteArray("select count(*) from sqlite_master where type='table' and name='") + table +
+            "'";
         if (firstValue(handle.get(), sql.constData()) != QLatin1String("1"))
-            throw DbError(QStringLiteral("不是本软件的数据库：缺少表 %1")
-                              .arg(QString::fromLatin1(table)));
+            throw DbError(
+                QStringLiteral("不是本软件的数据库：缺少表 %1").arg(QString::fromLatin1(table)));
     }
 }
 
 QString RestoreDatabase(Database& db, const QString& file, const QString& safetyFolder,
                         const QDateTime& moment) {
-    CheckBackupFile(file);
     sqlite3* live = liveHandle(db);
-    // The safety copy must never overwrite the very file being restored.
-    QDateTime when = moment;
-    const QString chosen = QFileInfo(file).canonicalFilePath();
-    while (QFileInfo(QDir(safetyFolder).filePath(BackupFileName(when))).canonicalFilePath() ==
-           chosen)
-        when = when.addSecs(1);
-    const QString safetyCopy = BackupDatabase(db, safetyFolder, when);
+    if (!sqlite3_get_autocommit(live))
+        throw DbError(QStringLiteral("数据库正在写入，稍后再试"));
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(db.filePath()).canonicalFilePath())
+        throw DbError(QStringLiteral("所选文件就是正在使用的数据库"));
+    CheckBackupFile(file);
+    const QString safetyCopy = BackupDatabase(db, safetyFolder, moment);
     SqliteHandle source = openReadOnly(file);
     sqlite3_backup* backup = sqlite3_backup_init(live, "main", source.get(), "main");
     if (!backup)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(live)));
+    // One step copies every page in one write transaction of the live file:
+    // a failure part-way rolls the live database back as it was.
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)

@@ -13,6 +13,7 @@ void CheckBackupFile(const QString& file);
 // Restores a checked backup into the open database with SQLite's online
 // backup, after keeping the current database as a safety copy in
 // `safetyFolder`. Returns the safety copy's path; throws DbError, with the
-// open database untouched, when the file is refused or a step fails.
+// open database untouched, when the file is refused (the open database itself
+// included), the connection is inside a transaction, or a step fails.
 QString RestoreDatabase(Database& db, const QString& file, const QString& safetyFolder,
                         const QDateTime& moment);

@@ -1,10 +1,93 @@
 #include "TestData.h"
 
 #include "admin/Backup.h"
+#include "app/ExitActions.h"
+#include "store/ProfileFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const QDateTime kMoment(QDate(2025, 3, 5), QTime(8, 0));
+
+int customerCount(const QString& file) {
+    Database copy;
+    copy.openFile(file);
+    return copy.scalar("select count(*) from custominfo").toInt();
+}
+
+QString integrity(const QString& file) {
+    Database copy;
+    copy.openFile(file);
+    return copy.scalar("PRAGMA integrity_check").toString();
+}
+
+// Writes customers in batches of ten, each batch one transaction, through a
+// connection of its own, until told to stop.
+class BatchWriter {
+public:
+    static constexpr int kBatch = 10;
+    static constexpr int kMaxBatches = 20000;
+
+    explicit BatchWriter(const QString& file) : m_path(QFile::encodeName(file)) {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~BatchWriter() { stop(); }
+
+    void waitForBatches(int count) const {
+        while (m_batches.load() < count && !m_finished.load())
+            QThread::yieldCurrentThread();
+    }
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int batches() const { return m_batches.load(); }
+    bool failed() const { return m_failed.load(); }
+
+private:
+    void run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(m_path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 5000);
+            while (!m_stop.load() && m_batches.load() < kMaxBatches && writeBatch(db)) {
+                ++m_batches;
+                // Back to back commits would keep a reader from ever taking
+                // its lock; a shop's writer pauses between orders.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        m_failed = !m_stop.load() && m_batches.load() < kMaxBatches;
+        sqlite3_close(db);
+        m_finished = true;
+    }
+    static bool writeBatch(sqlite3* db) {
+        QByteArray sql = "BEGIN IMMEDIATE;";
+        for (int i = 0; i < kBatch; ++i)
+            sql += "insert into custominfo(kh,tel) values('batch','0');";
+        sql += "COMMIT;";
+        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    QByteArray m_path;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<int> m_batches{0};
+};
+
+} // namespace
 
 class TestBackup : public QObject {
     Q_OBJECT
@@ -13,8 +96,13 @@ private slots:
     void fileNamesArePadded_data();
     void fileNamesArePadded();
     void copyCreatesFoldersAndHoldsTheData();
-    void copyReplacesAFileOfTheSameName();
+    void copiesOfOneSecondAllSurvive();
+    void copyWhileAnotherConnectionWritesHoldsWholeTransactions();
+    void copyLeavesOutWorkNotYetCommitted();
+    void copyInsideATransactionIsRefused();
     void failuresAreReported();
+    void automaticBackupAtExit_data();
+    void automaticBackupAtExit();
 };
 
 void TestBackup::fileNamesArePadded_data() {
@@ -40,9 +128,8 @@ void TestBackup::copyCreatesFoldersAndHoldsTheData() {
     FreshDatabase data;
     data.db.exec("insert into custominfo(kh) values(?)", {QStringLiteral("王'小明")});
     const QString folder = data.folder.filePath("a/b/c");
-    const QString copy = BackupDatabase(data.db, folder, QDateTime(QDate(2025, 3, 5), QTime(8, 0)));
+    const QString copy = BackupDatabase(data.db, folder, kMoment);
     QCOMPARE(copy, QDir(folder).filePath("20250305080000.mdb"));
-    QVERIFY(QFileInfo::exists(copy));
     QVERIFY(!QFileInfo::exists(copy + ".part"));
     Database restored;
     restored.openFile(copy);
@@ -52,27 +139,107 @@ void TestBackup::copyCreatesFoldersAndHoldsTheData() {
     QCOMPARE(data.db.scalar("select count(*) from custominfo").toInt(), 2);
 }
 
-void TestBackup::copyReplacesAFileOfTheSameName() {
+void TestBackup::copiesOfOneSecondAllSurvive() {
     FreshDatabase data;
-    const QDateTime moment(QDate(2025, 3, 5), QTime(8, 0));
-    QDir().mkpath(data.folder.filePath("bak"));
-    data.folder.writeFile("bak/20250305080000.mdb", "not a database, an old leftover");
-    const QString copy = BackupDatabase(data.db, data.folder.filePath("bak"), moment);
-    Database restored;
-    restored.openFile(copy);
-    QCOMPARE(restored.scalar("select logo from czqx").toString(), QStringLiteral("管理员"));
+    const QString folder = data.folder.filePath("bak");
+    QDir().mkpath(folder);
+    data.folder.writeFile("bak/20250305080000.mdb", "an older file of that name");
+    QStringList copies;
+    for (int i = 0; i < 3; ++i) {
+        data.db.exec("insert into custominfo(kh) values(?)", {QStringLiteral("客户%1").arg(i)});
+        copies.append(BackupDatabase(data.db, folder, kMoment));
+    }
+    QCOMPARE(copies, (QStringList{QDir(folder).filePath("20250305080000_2.mdb"),
+                                  QDir(folder).filePath("20250305080000_3.mdb"),
+                                  QDir(folder).filePath("20250305080000_4.mdb")}));
+    QCOMPARE(data.folder.readFile("bak/20250305080000.mdb"),
+             QByteArray("an older file of that name"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(customerCount(copies[i]), i + 1);
+    QVERIFY(QDir(folder).entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+void TestBackup::copyWhileAnotherConnectionWritesHoldsWholeTransactions() {
+    FreshDatabase data;
+    BatchWriter writer(data.db.filePath());
+    writer.waitForBatches(3);
+    QStringList copies;
+    for (int i = 0; i < 4; ++i) {
+        copies.append(BackupDatabase(data.db, data.folder.filePath("bak"), kMoment));
+        writer.waitForBatches(writer.batches() + 1);
+    }
+    writer.stop();
+    QVERIFY(!writer.failed());
+    for (const QString& copy : copies) {
+        QCOMPARE(integrity(copy), QStringLiteral("ok"));
+        const int rows = customerCount(copy);
+        QVERIFY2(rows >= 3 * BatchWriter::kBatch, qPrintable(QString::number(rows)));
+        QCOMPARE(rows % BatchWriter::kBatch, 0);
+    }
+    QCOMPARE(data.db.scalar("select count(*) from custominfo").toInt(),
+             writer.batches() * BatchWriter::kBatch);
+}
+
+void TestBackup::copyLeavesOutWorkNotYetCommitted() {
+    FreshDatabase data;
+    data.db.exec("insert into custominfo(kh) values('saved')");
+    Database writer;
+    writer.openFile(data.db.filePath());
+    writer.beginTransaction();
+    for (int i = 0; i < 50; ++i)
+        writer.exec("insert into custominfo(kh,dz) values('pending',?)", {QString(500, u'x')});
+    const QString before = BackupDatabase(data.db, data.folder.filePath("bak"), kMoment);
+    writer.commit();
+    const QString after = BackupDatabase(data.db, data.folder.filePath("bak"), kMoment);
+    QCOMPARE(integrity(before), QStringLiteral("ok"));
+    QCOMPARE(customerCount(before), 1);
+    QCOMPARE(customerCount(after), 51);
+}
+
+void TestBackup::copyInsideATransactionIsRefused() {
+    FreshDatabase data;
+    data.db.beginTransaction();
+    data.db.exec("insert into custominfo(kh) values('unsaved')");
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             BackupDatabase(data.db, data.folder.filePath("bak"), kMoment));
+    data.db.rollback();
+    const QString copy = BackupDatabase(data.db, data.folder.filePath("bak"), kMoment);
+    QCOMPARE(customerCount(copy), 0);
 }
 
 void TestBackup::failuresAreReported() {
     FreshDatabase data;
     data.folder.writeFile("blocker", "a file where a folder should be");
-    QVERIFY_THROWS_EXCEPTION(DbError, BackupDatabase(data.db, data.folder.filePath("blocker/x"),
-                                                     QDateTime::currentDateTime()));
     QVERIFY_THROWS_EXCEPTION(DbError,
-                             BackupDatabase(data.db, QString(), QDateTime::currentDateTime()));
+                             BackupDatabase(data.db, data.folder.filePath("blocker/x"), kMoment));
+    QVERIFY_THROWS_EXCEPTION(DbError, BackupDatabase(data.db, QString(), kMoment));
     Database closed;
-    QVERIFY_THROWS_EXCEPTION(
-        DbError, BackupDatabase(closed, data.folder.filePath("bak"), QDateTime::currentDateTime()));
+    QVERIFY_THROWS_EXCEPTION(DbError, BackupDatabase(closed, data.folder.filePath("bak"), kMoment));
+}
+
+void TestBackup::automaticBackupAtExit_data() {
+    QTest::addColumn<QString>("autoBak"); // empty: the key is absent
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("absent") << QString() << false;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("2") << QStringLiteral("2") << false;
+    QTest::newRow("1, folder missing") << QStringLiteral("1") << true;
+}
+
+void TestBackup::automaticBackupAtExit() {
+    QFETCH(QString, autoBak);
+    QFETCH(bool, copied);
+    FreshDatabase data;
+    const ProfileFile bakIni(data.folder.files().bakIni());
+    const QString folder = data.folder.filePath("missing/bak");
+    bakIni.writeString("BakSeting", "BakPath", folder);
+    if (!autoBak.isEmpty())
+        bakIni.writeString("BakSeting", "AutoBak", autoBak);
+    const QString copy = ExitActions::runAutomaticBackup(data.db, data.folder.files(), kMoment);
+    QCOMPARE(!copy.isEmpty(), copied);
+    QCOMPARE(QFileInfo::exists(QDir(folder).filePath("20250305080000.mdb")), copied);
+    if (copied)
+        QCOMPARE(integrity(copy), QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
