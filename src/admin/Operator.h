@@ -6,23 +6,23 @@
 
 // The seventeen permission flags of an operator, in the column order of czqx.
 enum class Permission {
-    Admin,           // gly
-    BusinessPrices,  // ywdj
-    SqmPrices,       // pmj
-    PrintSettings,   // dysz
-    Customers,       // khgl
-    AddCustomer,     // xzkh
-    ChangeCustomer,  // xgkh
-    DeleteCustomer,  // sckh
-    CustomerPrices,  // dldj
-    Deposits,        // yck
-    DebtWriteOff,    // qkhx
-    SaveOrder,       // kd
-    Statistics,      // tjcx
-    ReprintOrder,    // cdlsdj
-    ExportOrders,    // dclsdj
-    DeleteOrder,     // sclsdj
-    BackupRestore,   // bfhy
+    Admin,          // gly
+    BusinessPrices, // ywdj
+    SqmPrices,      // pmj
+    PrintSettings,  // dysz
+    Customers,      // khgl
+    AddCustomer,    // xzkh
+    ChangeCustomer, // xgkh
+    DeleteCustomer, // sckh
+    CustomerPrices, // dldj
+    Deposits,       // yck
+    DebtWriteOff,   // qkhx
+    SaveOrder,      // kd
+    Statistics,     // tjcx
+    ReprintOrder,   // cdlsdj
+    ExportOrders,   // dclsdj
+    DeleteOrder,    // sclsdj
+    BackupRestore,  // bfhy
 };
 
 constexpr int kPermissionCount = 17;

@@ -10,8 +10,8 @@
 namespace {
 
 const char* const kColumns[kPermissionCount] = {
-    "gly", "ywdj", "pmj",  "dysz", "khgl",   "xzkh",   "xgkh",   "sckh", "dldj",
-    "yck", "qkhx", "kd",   "tjcx", "cdlsdj", "dclsdj", "sclsdj", "bfhy",
+    "gly", "ywdj", "pmj", "dysz", "khgl",   "xzkh",   "xgkh",   "sckh", "dldj",
+    "yck", "qkhx", "kd",  "tjcx", "cdlsdj", "dclsdj", "sclsdj", "bfhy",
 };
 
 QString flagColumns() {
@@ -44,6 +44,20 @@ QVariantList flagValues(const Operator& op) {
     return values;
 }
 
+// Login name, full name, telephone and the seventeen flags.
+QString detailAssignments() {
+    QString sets = QStringLiteral("logo=?,zsxm=?,tel=?");
+    for (const char* c : kColumns)
+        sets += QStringLiteral(",%1=?").arg(QString::fromLatin1(c));
+    return sets;
+}
+
+QVariantList detailValues(const Operator& op) {
+    QVariantList values{op.login, op.fullName, op.telephone};
+    values += flagValues(op);
+    return values;
+}
+
 } // namespace
 
 const char* permissionColumn(Permission permission) {
@@ -72,20 +86,31 @@ qint64 OperatorRepository::add(const Operator& op) {
         marks += QStringLiteral(",?");
     QVariantList values{op.login, op.fullName, op.telephone, op.passwordHash};
     values += flagValues(op);
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("insert into czqx(logo,zsxm,tel,psw,%1) values(%2)").arg(flagColumns(), marks),
-        values);
+    QSqlQuery q = m_db.exec(QStringLiteral("insert into czqx(logo,zsxm,tel,psw,%1) values(%2)")
+                                .arg(flagColumns(), marks),
+                            values);
     return q.lastInsertId().toLongLong();
 }
 
 void OperatorRepository::update(const Operator& op) {
-    QString sets = QStringLiteral("logo=?,zsxm=?,tel=?");
-    for (const char* c : kColumns)
-        sets += QStringLiteral(",%1=?").arg(QString::fromLatin1(c));
-    QVariantList values{op.login, op.fullName, op.telephone};
-    values += flagValues(op);
+    QVariantList values = detailValues(op);
     values.append(op.id);
-    m_db.exec(QStringLiteral("update czqx set %1 where bh=?").arg(sets), values);
+    m_db.exec(QStringLiteral("update czqx set %1 where bh=?").arg(detailAssignments()), values);
+}
+
+void OperatorRepository::updateLogin(const QString& login, const Operator& op) {
+    QVariantList values = detailValues(op);
+    values.append(login);
+    m_db.exec(QStringLiteral("update czqx set %1 where logo=?").arg(detailAssignments()), values);
+}
+
+void OperatorRepository::removeLogin(const QString& login) {
+    m_db.exec(QStringLiteral("delete from czqx where logo=?"), {login});
+}
+
+void OperatorRepository::setPasswordOfLogin(const QString& login, const QString& password) {
+    m_db.exec(QStringLiteral("update czqx set psw=? where logo=?"),
+              {PasswordHash::hash(password), login});
 }
 
 void OperatorRepository::remove(qint64 id) {
@@ -93,5 +118,6 @@ void OperatorRepository::remove(qint64 id) {
 }
 
 void OperatorRepository::setPassword(qint64 id, const QString& password) {
-    m_db.exec(QStringLiteral("update czqx set psw=? where bh=?"), {PasswordHash::hash(password), id});
+    m_db.exec(QStringLiteral("update czqx set psw=? where bh=?"),
+              {PasswordHash::hash(password), id});
 }

@@ -2,8 +2,8 @@
 
 #include "admin/Operator.h"
 
-#include <QList>
 #include <optional>
+#include <QList>
 
 class Database;
 
@@ -23,6 +23,11 @@ public:
     void remove(qint64 id);
     // Stores the hash of the new password.
     void setPassword(qint64 id, const QString& password);
+
+    // The same, for every row of a login name.
+    void updateLogin(const QString& login, const Operator& op);
+    void removeLogin(const QString& login);
+    void setPasswordOfLogin(const QString& login, const QString& password);
 
 private:
     Database& m_db;

@@ -1,5 +1,6 @@
 #include "app/COrderEntryDlg.h"
 
+#include "admin/AdminCommands.h"
 #include "app/AppContext.h"
 #include "app/CAboutDlg.h"
 #include "app/CashierPanel.h"
@@ -45,6 +46,9 @@ COrderEntryDlg::COrderEntryDlg(AppContext& context, QWidget* parent)
     buildWindow();
     connectCommandButtons();
     installOwnHandlers();
+    // After a restore the data in memory no longer matches the file: leave
+    // through the exit actions, without the exit question.
+    connectAdminCommands(m_commands, m_context, this, [this] { done(QDialog::Accepted); });
 }
 
 COrderEntryDlg::~COrderEntryDlg() {

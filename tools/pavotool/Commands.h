@@ -17,3 +17,4 @@ int runReceipt(QStringList arguments, ToolIo io);
 int runMeasure(QStringList arguments, ToolIo io);
 int runScan(QStringList arguments, ToolIo io);
 int runBusinessScan(QStringList arguments, ToolIo io);
+int runBackup(QStringList arguments, ToolIo io);

@@ -23,6 +23,7 @@ const Entry kCommands[] = {
      "scan FOLDER [--subfolders] [--merge none|folder|all] [--level N] [--customer NAME] "
      "[--type NAME] [--data-dir DIR]"},
     {"business-scan", runBusinessScan, "business-scan FOLDER [--customer NAME] [--data-dir DIR]"},
+    {"backup", runBackup, "backup [--data-dir DIR] [--to FOLDER]"},
 };
 
 void printUsage(QTextStream& err) {

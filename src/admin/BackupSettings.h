@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class DataFolderFiles;
+
+// The backup keys of Bak.ini [BakSeting]: AutoBak and BakPath.
+namespace BackupSettings {
+
+struct Values {
+    QString folder;
+    bool autoBackup = false;
+};
+
+// What the backup page shows when it opens. An empty BakPath becomes the
+// data folder's "bak" and an absent AutoBak becomes "0"; both are written
+// back.
+Values readForPage(const DataFolderFiles& files);
+
+void save(const DataFolderFiles& files, const Values& values);
+
+// Where backups and safety copies go: BakPath, or the data folder's "bak"
+// while none is stored. Writes nothing.
+QString folder(const DataFolderFiles& files);
+
+} // namespace BackupSettings

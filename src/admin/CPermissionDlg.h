@@ -1,0 +1,56 @@
+#pragma once
+
+#include "admin/Operator.h"
+
+#include <QDialog>
+
+struct AppContext;
+class CGridCtrl;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The administrator's list of operators and their seventeen rights. Every
+// change is written at once; there is no separate save.
+class CPermissionDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CPermissionDlg(AppContext& context, QWidget* parent = nullptr);
+
+    CGridCtrl* userGrid() const { return m_users; }
+    QTreeWidget* permissionTree() const { return m_tree; }
+    // The tree item of a permission.
+    QTreeWidgetItem* permissionItem(Permission permission) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildTree();
+    QLineEdit* lineEdit(int ctrlId, const QString& name);
+    void fillUsers();
+    int focusedRow() const;
+    void showUser(int row);
+    void clearUser();
+    void setChecks(const std::array<bool, kPermissionCount>& flags);
+    std::array<bool, kPermissionCount> checkedFlags() const;
+    void passwordResetToggled(bool on);
+    void addUser();
+    void deleteUser();
+    void changeUser();
+    void showDatabaseError(const QString& text);
+
+    AppContext& m_context;
+    CGridCtrl* m_users = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QLabel* m_rightsOf = nullptr;
+    QLineEdit* m_login = nullptr;
+    QLineEdit* m_fullName = nullptr;
+    QLineEdit* m_telephone = nullptr;
+    QCheckBox* m_resetPassword = nullptr;
+    QLineEdit* m_password = nullptr;
+    QLineEdit* m_repeat = nullptr;
+};
