@@ -1,0 +1,117 @@
+#include "TestData.h"
+
+#include "store/ProfileFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(PAVOTOOL), QStringList{"backup"} + arguments);
+    ToolRun run;
+    if (!process.waitForFinished(-1))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+int customersIn(const QString& file) {
+    Database copy;
+    copy.openFile(file);
+    return copy.scalar("select count(*) from custominfo").toInt();
+}
+
+} // namespace
+
+class TestBackupTool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesIntoTheChosenFolder_data();
+    void writesIntoTheChosenFolder();
+    void failuresExitWithOneAndAReason_data();
+    void failuresExitWithOneAndAReason();
+};
+
+void TestBackupTool::writesIntoTheChosenFolder_data() {
+    QTest::addColumn<QString>("bakPath"); // relative to the data folder; empty: none stored
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::newRow("no setting") << ""
+                                << ""
+                                << "bak";
+    QTest::newRow("BakPath") << "shop/backups"
+                             << ""
+                             << "shop/backups";
+    QTest::newRow("--to wins") << "shop/backups"
+                               << "usb/nightly"
+                               << "usb/nightly";
+}
+
+void TestBackupTool::writesIntoTheChosenFolder() {
+    QFETCH(QString, bakPath);
+    QFETCH(QString, to);
+    QFETCH(QString, expectedFolder);
+    FreshDatabase data;
+    data.db.exec("insert into custominfo(kh) values('甲')");
+    if (!bakPath.isEmpty())
+        ProfileFile(data.folder.files().bakIni())
+            .writeString("BakSeting", "BakPath", data.folder.filePath(bakPath));
+    QStringList arguments{"--data-dir", data.folder.path()};
+    if (!to.isEmpty())
+        arguments << "--to" << data.folder.filePath(to);
+
+    for (int i = 0; i < 2; ++i) {
+        const ToolRun run = runTool(arguments);
+        QCOMPARE(run.exitCode, 0);
+        const QFileInfo written(QDir::fromNativeSeparators(run.out));
+        QCOMPARE(written.absolutePath(), data.folder.filePath(expectedFolder));
+        QVERIFY(written.fileName().endsWith(".mdb"));
+        QCOMPARE(customersIn(written.filePath()), 1);
+    }
+    // Two runs within a second still leave two copies.
+    QCOMPARE(QDir(data.folder.filePath(expectedFolder)).entryList({"*.mdb"}, QDir::Files).size(),
+             2);
+}
+
+void TestBackupTool::failuresExitWithOneAndAReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no database") << "none";
+    QTest::newRow("not a database") << "text";
+    QTest::newRow("folder blocked") << "blocked";
+}
+
+void TestBackupTool::failuresExitWithOneAndAReason() {
+    QFETCH(QString, kind);
+    TempDataFolder folder;
+    QStringList arguments{"--data-dir", folder.path()};
+    if (kind == "text")
+        folder.writeFile("mydb.mdb", "这不是数据库");
+    if (kind == "blocked") {
+        Database db;
+        DataStore::open(db, folder.files());
+        folder.writeFile("blocker", "x");
+        arguments << "--to" << folder.filePath("blocker/bak");
+    }
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains(QStringLiteral("备份失败：")));
+    QCOMPARE(QFileInfo::exists(folder.filePath("mydb.mdb")), kind != "none");
+    QVERIFY(!QFileInfo::exists(folder.filePath("bak")));
+}
+
+QTEST_GUILESS_MAIN(TestBackupTool)
+#include "tst_backuptool.moc"
