@@ -245,19 +245,27 @@ void CPermissionDlg::passwordResetToggled(bool on) {
     }
 }
 
-void CPermissionDlg::addUser() {
-    const UserAdmin::Details details{m_login->text(), m_fullName->text(), m_telephone->text()};
+UserAdmin::Details CPermissionDlg::typedDetails() const {
+    return {m_login->text(), m_fullName->text(), m_telephone->text()};
+}
+
+bool CPermissionDlg::applied(const std::function<UserAdmin::Outcome()>& work) {
     UserAdmin::Outcome outcome = UserAdmin::Outcome::Done;
     try {
-        outcome = UserAdmin::addUser(m_context.db, details);
+        outcome = work();
     } catch (const DbError& e) {
         showDatabaseError(e.text());
-        return;
+        return false;
     }
-    if (outcome != UserAdmin::Outcome::Done) {
+    if (outcome != UserAdmin::Outcome::Done)
         m_context.prompter.inform(this, QStringLiteral("提示"), UserAdmin::message(outcome));
+    return outcome == UserAdmin::Outcome::Done;
+}
+
+void CPermissionDlg::addUser() {
+    const UserAdmin::Details details = typedDetails();
+    if (!applied([&] { return UserAdmin::addUser(m_context.db, details); }))
         return;
-    }
     m_users->appendRow({details.login, details.fullName, details.telephone});
     m_context.prompter.inform(this, QStringLiteral("提示"), UserAdmin::addedText());
 }
@@ -267,19 +275,12 @@ void CPermissionDlg::deleteUser() {
     if (row < 0)
         return;
     const QString login = m_users->text(row, 1);
-    if (login == UserAdmin::administratorLogin()) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  UserAdmin::message(UserAdmin::Outcome::AdministratorDeleted));
+    const bool administrator = login == UserAdmin::administratorLogin();
+    if (!administrator &&
+        !m_context.prompter.ask(this, QStringLiteral("确认"), UserAdmin::deleteQuestion(login)))
         return;
-    }
-    if (!m_context.prompter.ask(this, QStringLiteral("确认"), UserAdmin::deleteQuestion(login)))
+    if (!applied([&] { return UserAdmin::deleteUser(m_context.db, login); }))
         return;
-    try {
-        UserAdmin::deleteUser(m_context.db, login);
-    } catch (const DbError& e) {
-        showDatabaseError(e.text());
-        return;
-    }
     m_users->deleteRow(row);
     // The fields must follow the row that takes the focus, or a later 修改
     // would write the deleted user's details onto it.
@@ -300,22 +301,13 @@ void CPermissionDlg::changeUser() {
         return;
     UserAdmin::Change change;
     change.selectedLogin = m_users->text(row, 1);
-    change.details = {m_login->text(), m_fullName->text(), m_telephone->text()};
+    change.details = typedDetails();
     change.flags = checkedFlags();
     change.resetPassword = m_resetPassword->isChecked();
     change.password = m_password->text();
     change.repeat = m_repeat->text();
-    UserAdmin::Outcome outcome = UserAdmin::Outcome::Done;
-    try {
-        outcome = UserAdmin::changeUser(m_context.db, change);
-    } catch (const DbError& e) {
-        showDatabaseError(e.text());
+    if (!applied([&] { return UserAdmin::changeUser(m_context.db, change); }))
         return;
-    }
-    if (outcome != UserAdmin::Outcome::Done) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), UserAdmin::message(outcome));
-        return;
-    }
     m_users->setText(row, 1, change.details.login);
     m_users->setText(row, 2, change.details.fullName);
     m_users->setText(row, 3, change.details.telephone);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "admin/Operator.h"
+#include "admin/UserAdmin.h"
 
 #include <QDialog>
+
+#include <functional>
 
 struct AppContext;
 class CGridCtrl;
@@ -38,6 +41,10 @@ private:
     void setChecks(const std::array<bool, kPermissionCount>& flags);
     std::array<bool, kPermissionCount> checkedFlags() const;
     void passwordResetToggled(bool on);
+    UserAdmin::Details typedDetails() const;
+    // Runs one change of the table; shows a refusal or a database error and
+    // returns false for them.
+    bool applied(const std::function<UserAdmin::Outcome()>& work);
     void addUser();
     void deleteUser();
     void changeUser();
