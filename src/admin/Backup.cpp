@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,8 +84,10 @@ QString BackupDatabase(Database& db, const QString& folder, const QDateTime& mom
     const QDir dir(folder);
     const QString name = BackupFileName(moment);
     // Written beside the target first, so that a failed copy never leaves a
-    // half-written file under a backup's name.
-    const QString partial = dir.filePath(name + QStringLiteral(".part"));
+    // half-written file under a backup's name; the process number keeps a
+    // scheduled pavotool run and the program's exit backup apart.
+    const QString partial = dir.filePath(
+        QStringLiteral("%1.%2.part").arg(name).arg(QCoreApplication::applicationPid()));
     QFile::remove(partial);
     try {
         copyInto(source, partial);
