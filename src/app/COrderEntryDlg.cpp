@@ -15,6 +15,7 @@
 #include "app/PriceListPanel.h"
 #include "app/StatusTexts.h"
 #include "app/WidgetLook.h"
+#include "customers/CustomerCommands.h"
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
 #include "print/CPrintSetDlg.h"
@@ -97,6 +98,7 @@ void COrderEntryDlg::installOwnHandlers() {
     m_commands.setHandler(CommandId::MenuHelp, [this] { openGuide(); });
     connectOrderCommands();
     connectReportCommands(m_commands, m_context, this);
+    connectCustomerCommands(*this, m_context);
 }
 
 void COrderEntryDlg::connectOrderCommands() {

@@ -1,5 +1,6 @@
 #include "customers/DebtWriteOff.h"
 
+#include "customers/Accounts.h"
 #include "customers/DepositLedger.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
@@ -19,19 +20,20 @@ struct OrderFigures {
     QString cash;
     double total;
     double discount;
-    double owed() const { return leadingDouble(cash) - (total - discount); }
+    double owed; // d, from the expression every debt figure uses
 };
 
 QList<OrderFigures> ordersOf(Database& db, const QString& customer) {
     QList<OrderFigures> list;
-    QSqlQuery q =
-        db.exec(QStringLiteral("select 编号,dh,sj,xs,je,yh from lsdj where khmc=? order by 编号"),
-                {customer});
+    QSqlQuery q = db.exec(QStringLiteral("select 编号,dh,sj,xs,je,yh,%1 from lsdj where khmc=? "
+                                         "order by 编号")
+                              .arg(Accounts::orderBalanceSql()),
+                          {customer});
     while (q.next()) {
         list.append(OrderFigures{q.value(0).toLongLong(), q.value(1).toString(),
                                  readDateTime(q.value(2)), q.value(3).toString(),
                                  leadingDouble(q.value(4).toString()),
-                                 leadingDouble(q.value(5).toString())});
+                                 leadingDouble(q.value(5).toString()), q.value(6).toDouble()});
     }
     return list;
 }
@@ -45,7 +47,7 @@ long long cents(double value) {
 QList<UnpaidOrder> DebtWriteOff::unpaidOrders(const QString& customer) {
     QList<UnpaidOrder> list;
     for (const OrderFigures& o : ordersOf(m_db, customer)) {
-        const double d = o.owed();
+        const double d = o.owed;
         if (d < 0)
             list.append(UnpaidOrder{o.entry, o.number, o.time, d});
     }
@@ -57,8 +59,8 @@ DebtWriteOff::Result DebtWriteOff::writeOff(const Request& r) {
     const QList<OrderFigures> orders = ordersOf(m_db, r.customer);
     double selectedOwed = 0.0; // negative
     for (const OrderFigures& o : orders) {
-        if (o.owed() < 0 && r.orderNumbers.contains(o.number))
-            selectedOwed += o.owed();
+        if (o.owed < 0 && r.orderNumbers.contains(o.number))
+            selectedOwed += o.owed;
     }
     const double amount = leadingDouble(r.amount);
     if (cents(amount) > cents(-selectedOwed))
@@ -88,7 +90,7 @@ DebtWriteOff::Result DebtWriteOff::writeOff(const Request& r) {
     for (const OrderFigures& o : orders) {
         if (rest <= 0)
             break;
-        const double d = o.owed();
+        const double d = o.owed;
         if (d >= 0 || !r.orderNumbers.contains(o.number) || result.owedAfter.contains(o.number))
             continue;
         QString newCash;

@@ -1,0 +1,75 @@
+#include "customers/AccountWidgets.h"
+
+#include "app/AppContext.h"
+#include "app/CGridCtrl.h"
+#include "app/CommandTable.h"
+#include "app/COrderEntryDlg.h"
+#include "order/OrderMath.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace AccountWidgets {
+
+void applyMoneyRule(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        const QString clean = OrderMath::cleanMoneyInput(text);
+        if (clean == text)
+            return;
+        box->setText(clean);
+        box->setCursorPosition(int(clean.size()));
+        box->setFocus();
+    });
+}
+
+void setLook(QLabel* label, const QColor& colour, int pixels, bool bold) {
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLabel* customerNameLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(name, parent);
+    label->setProperty("ctrlId", 1025);
+    label->setObjectName(QStringLiteral("customerNameLabel"));
+    setLook(label, Qt::blue, 18, true);
+    return label;
+}
+
+bool permitted(AppContext& context, Permission permission, QWidget* parent) {
+    if (context.session.has(permission))
+        return true;
+    context.prompter.inform(parent, QStringLiteral("提示"), CommandTable::refusalText());
+    return false;
+}
+
+int focusedDataRow(const CGridCtrl* grid) {
+    const int row = grid->focusCell().row;
+    return row >= 1 && row < grid->rowCount() ? row : 0;
+}
+
+QString gridTime(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+QString programCaption() {
+    return COrderEntryDlg::title();
+}
+
+bool hasAmount(const QString& typed) {
+    return std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace AccountWidgets

@@ -1,0 +1,271 @@
+#include "customers/CCustomerDlg.h"
+
+#include "app/AppContext.h"
+#include "app/CGridCtrl.h"
+#include "app/WidgetLook.h"
+#include "customers/AccountWidgets.h"
+#include "customers/CDebtWriteOffDlg.h"
+#include "customers/CDepositDlg.h"
+#include "customers/CustomerRepository.h"
+#include "customers/Mnemonic.h"
+#include "store/Database.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct BoxSpec {
+    int ctrlId;
+    const char* label;
+    const char* objectName;
+};
+
+// In the order of the grid's columns 1 to 6.
+constexpr BoxSpec kBoxes[] = {
+    {1010, "客户", "nameEdit"},     {1013, "联系电话", "telephoneEdit"},
+    {1015, "负责人", "personEdit"}, {1027, "地址", "addressEdit"},
+    {1028, "QQ", "qqEdit"},         {1035, "助记码", "mnemonicEdit"},
+};
+
+QStringList cellsOf(const Customer& c) {
+    return {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic};
+}
+
+} // namespace
+
+CCustomerDlg::CCustomerDlg(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_grid(new CGridCtrl(this)) {
+    setWindowTitle(QStringLiteral("客户资料"));
+    setProperty("ctrlId", 144);
+    auto* boxes = new QGridLayout;
+    buildBoxes(boxes);
+    buildGrid();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(buildButtons());
+    layout->addWidget(m_grid, 1);
+    resize(900, 560);
+    loadList();
+}
+
+void CCustomerDlg::buildBoxes(QGridLayout* layout) {
+    int index = 0;
+    for (const BoxSpec& spec : kBoxes) {
+        auto* edit = new QLineEdit(this);
+        edit->setProperty("ctrlId", spec.ctrlId);
+        edit->setObjectName(QString::fromLatin1(spec.objectName));
+        auto* label = new QLabel(QString::fromUtf8(spec.label), this);
+        label->setBuddy(edit);
+        const int row = index / 3;
+        const int column = (index % 3) * 2;
+        layout->addWidget(label, row, column);
+        layout->addWidget(edit, row, column + 1);
+        ++index;
+    }
+    layout->addWidget(new QLabel(QStringLiteral("提示：助记码由软件自动生成，无需输入。"), this), 2,
+                      0, 1, 6);
+}
+
+void CCustomerDlg::buildGrid() {
+    m_grid->setProperty("ctrlId", 1009);
+    m_grid->setObjectName(QStringLiteral("customerGrid"));
+    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("客户名称"),
+                        QStringLiteral("联系电话"), QStringLiteral("负责人"),
+                        QStringLiteral("地址"), QStringLiteral("QQ"), QStringLiteral("助记码")});
+    const int widths[] = {40, 200, 110, 100, 200};
+    for (int c = 0; c < 5; ++c)
+        m_grid->setColumnWidth(c, widths[c]);
+    m_grid->setListMode(true);
+    connect(m_grid, &CGridCtrl::clicked, this, [this](int row, int) { fillBoxesFromRow(row); });
+}
+
+QHBoxLayout* CCustomerDlg::buildButtons() {
+    struct Action {
+        const char* text;
+        int ctrlId;
+        void (CCustomerDlg::*handler)();
+    };
+    const Action actions[] = {
+        {"添加", 1005, &CCustomerDlg::addCustomer},
+        {"删除", 1006, &CCustomerDlg::deleteCustomer},
+        {"修改", 1007, &CCustomerDlg::changeCustomer},
+        {"快速查找", 1011, &CCustomerDlg::quickFind},
+        {"独立定价", 1008, &CCustomerDlg::openPrices},
+        {"预存款", 1012, &CCustomerDlg::openDeposits},
+        {"欠款核销", 1014, &CCustomerDlg::openWriteOff},
+    };
+    auto* row = new QHBoxLayout;
+    for (const Action& action : actions) {
+        QPushButton* button =
+            WidgetLook::commandButton(QString::fromUtf8(action.text), action.ctrlId, this);
+        connect(button, &QPushButton::clicked, this, action.handler);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return row;
+}
+
+QLineEdit* CCustomerDlg::box(int ctrlId) const {
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (edit->property("ctrlId").toInt() == ctrlId)
+            return edit;
+    }
+    return nullptr;
+}
+
+void CCustomerDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter closes the records, as the shops are used to; it never adds or
+    // changes anything.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CCustomerDlg::showError(const QString& text) {
+    m_context.prompter.inform(this, QStringLiteral("提示"), text, true);
+}
+
+void CCustomerDlg::loadList() {
+    try {
+        showCustomers(CustomerRepository(m_context.db).all());
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+void CCustomerDlg::showCustomers(const QList<Customer>& customers) {
+    m_grid->deleteNonFixedRows();
+    for (const Customer& c : customers)
+        appendCustomer(c);
+}
+
+void CCustomerDlg::appendCustomer(const Customer& customer) {
+    m_grid->appendRow(cellsOf(customer));
+}
+
+void CCustomerDlg::fillBoxesFromRow(int row) {
+    if (row < 1 || row >= m_grid->rowCount())
+        return;
+    int column = 1;
+    for (const BoxSpec& spec : kBoxes)
+        box(spec.ctrlId)->setText(m_grid->text(row, column++));
+}
+
+Customer CCustomerDlg::customerInBoxes() const {
+    return Customer{box(1010)->text(), box(1013)->text(), box(1027)->text(),
+                    box(1015)->text(), box(1028)->text(), box(1035)->text()};
+}
+
+void CCustomerDlg::addCustomer() {
+    if (!AccountWidgets::permitted(m_context, Permission::AddCustomer, this))
+        return;
+    box(1035)->setText(MakeMnemonic(box(1010)->text()));
+    const Customer customer = customerInBoxes();
+    if (customer.name.isEmpty())
+        return;
+    try {
+        CustomerRepository customers(m_context.db);
+        if (customers.exists(customer.name)) {
+            m_context.prompter.inform(this, QStringLiteral("提示"),
+                                      QStringLiteral("此客户名已存在，请重新输入！"));
+            return;
+        }
+        customers.add(customer);
+    } catch (const DbError& e) {
+        showError(e.text());
+        return;
+    }
+    appendCustomer(customer);
+    m_grid->ensureVisible(m_grid->rowCount() - 1, 1);
+}
+
+void CCustomerDlg::deleteCustomer() {
+    if (!AccountWidgets::permitted(m_context, Permission::DeleteCustomer, this))
+        return;
+    const int row = AccountWidgets::focusedDataRow(m_grid);
+    if (row == 0 || !m_context.prompter.ask(this, QStringLiteral("确认"),
+                                            QStringLiteral("确定删除当前选中客户吗？")))
+        return;
+    try {
+        CustomerRepository(m_context.db).remove(m_grid->text(row, 1));
+    } catch (const DbError& e) {
+        showError(e.text());
+        return;
+    }
+    m_grid->deleteRow(row);
+}
+
+void CCustomerDlg::changeCustomer() {
+    if (!AccountWidgets::permitted(m_context, Permission::ChangeCustomer, this))
+        return;
+    const int row = AccountWidgets::focusedDataRow(m_grid);
+    const Customer customer = customerInBoxes();
+    if (customer.name.isEmpty() || row == 0)
+        return;
+    const QString oldName = m_grid->text(row, 1);
+    try {
+        CustomerRepository(m_context.db).change(oldName, customer);
+    } catch (const DbError& e) {
+        showError(e.text());
+        return;
+    }
+    noteRename(oldName, customer.name);
+    int column = 1;
+    for (const QString& text : cellsOf(customer))
+        m_grid->setText(row, column++, text);
+    m_context.prompter.inform(this, AccountWidgets::programCaption(), QStringLiteral("修改成功！"));
+}
+
+void CCustomerDlg::noteRename(const QString& oldName, const QString& newName) {
+    if (oldName == newName)
+        return;
+    for (QString& now : m_renamed) {
+        if (now == oldName)
+            now = newName;
+    }
+    if (!m_renamed.contains(oldName))
+        m_renamed.insert(oldName, newName);
+}
+
+void CCustomerDlg::quickFind() {
+    try {
+        showCustomers(CustomerRepository(m_context.db).findMatching(customerInBoxes()));
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+QString CCustomerDlg::selectedFor(Permission permission) {
+    if (!AccountWidgets::permitted(m_context, permission, this))
+        return QString();
+    const int row = AccountWidgets::focusedDataRow(m_grid);
+    return row == 0 ? QString() : m_grid->text(row, 1);
+}
+
+void CCustomerDlg::openPrices() {
+    const QString name = selectedFor(Permission::CustomerPrices);
+    if (!name.isEmpty() && openCustomerPrices)
+        openCustomerPrices(name);
+}
+
+void CCustomerDlg::openDeposits() {
+    const QString name = selectedFor(Permission::Deposits);
+    if (name.isEmpty())
+        return;
+    CDepositDlg dialog(m_context, name, this);
+    m_context.runModal(dialog);
+}
+
+void CCustomerDlg::openWriteOff() {
+    const QString name = selectedFor(Permission::DebtWriteOff);
+    if (name.isEmpty())
+        return;
+    CDebtWriteOffDlg dialog(m_context, name, this);
+    m_context.runModal(dialog);
+}

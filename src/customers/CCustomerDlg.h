@@ -1,0 +1,58 @@
+#pragma once
+
+#include "admin/Operator.h"
+#include "customers/Customer.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+struct AppContext;
+class CGridCtrl;
+class QLineEdit;
+
+// The customer records: add, delete, change and quick find, and the doors to
+// a customer's own prices, deposits and debts.
+class CCustomerDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CCustomerDlg(AppContext& context, QWidget* parent = nullptr);
+
+    // Opens the customer-specific prices of the named customer (独立定价).
+    std::function<void(const QString& customer)> openCustomerPrices;
+
+    // The name a customer has now, after the renames made here.
+    QString nameNow(const QString& name) const { return m_renamed.value(name, name); }
+
+    CGridCtrl* grid() const { return m_grid; }
+    QLineEdit* box(int ctrlId) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildBoxes(class QGridLayout* layout);
+    void buildGrid();
+    class QHBoxLayout* buildButtons();
+    void loadList();
+    void showCustomers(const QList<Customer>& customers);
+    void appendCustomer(const Customer& customer);
+    void fillBoxesFromRow(int row);
+    Customer customerInBoxes() const;
+    void addCustomer();
+    void deleteCustomer();
+    void changeCustomer();
+    void quickFind();
+    // The name in the focused row, once the operator's flag has been tested.
+    QString selectedFor(Permission permission);
+    void openPrices();
+    void openDeposits();
+    void openWriteOff();
+    void showError(const QString& text);
+    void noteRename(const QString& oldName, const QString& newName);
+
+    AppContext& m_context;
+    CGridCtrl* m_grid;
+    QHash<QString, QString> m_renamed;
+};
