@@ -12,3 +12,17 @@ std::optional<QString> BatchAdjustedPrice(const QString& base, const QString& di
     const double adjusted = double(*price) * double(remaining) * double(hundredth);
     return TextNumber::money(adjusted);
 }
+
+std::optional<BatchAdjustment> AdjustTickedPrices(const QList<TickedPrice>& ticked,
+                                                  const QString& discountPercent) {
+    if (!TextNumber::leadingFloat(discountPercent))
+        return std::nullopt;
+    BatchAdjustment result;
+    for (const TickedPrice& row : ticked) {
+        if (const std::optional<QString> price = BatchAdjustedPrice(row.base, discountPercent))
+            result.pricesByRow.append({row.rowId, *price});
+        else
+            ++result.skipped;
+    }
+    return result;
+}

@@ -51,6 +51,12 @@ QList<BusinessPrice> PriceRepository::pricesOfType(const QString& owner, const Q
     return readPrices(QStringLiteral("where ywlx=? and kh=? order by ywlb,yw"), {type, owner});
 }
 
+QList<BusinessPrice> PriceRepository::pricesOfTypeInStoredOrder(const QString& owner,
+                                                                const QString& type) {
+    const QString order = m_db.insertionOrder();
+    return readPrices(QStringLiteral("where ywlx=? and kh=?") + order, {type, owner});
+}
+
 QList<BusinessPrice> PriceRepository::pricesOfCategory(const QString& owner,
                                                        const QString& category) {
     const QString order = m_db.insertionOrder();
@@ -120,17 +126,21 @@ void PriceRepository::addDefaultBusiness(const QString& type, const QString& cat
 
 void PriceRepository::deleteBusiness(const QString& type, const QString& category,
                                      const QString& name) {
+    Transaction transaction(m_db);
     m_db.exec(QStringLiteral("delete from ywkd where ywlx=? and ywlb=? and yw=?"),
               {type, category, name});
+    transaction.commit();
 }
 
 void PriceRepository::changeBusiness(const QString& type, const QString& oldCategory,
                                      const QString& oldName, const QString& category,
                                      const QString& name, const QString& unit,
                                      const QString& price) {
+    Transaction transaction(m_db);
     m_db.exec(QStringLiteral("update ywkd set ywlb=?,yw=?,dw=?,dj=?,tsj=? "
                              "where ywlx=? and ywlb=? and yw=?"),
               {category, name, unit, price, price, type, oldCategory, oldName});
+    transaction.commit();
 }
 
 QStringList PriceRepository::defaultMaterialNames() {
@@ -168,13 +178,17 @@ void PriceRepository::addDefaultMaterial(const QString& material, const QString&
 }
 
 void PriceRepository::deleteMaterial(const QString& material) {
+    Transaction transaction(m_db);
     m_db.exec(QStringLiteral("delete from pmj where jglx=?"), {material});
+    transaction.commit();
 }
 
 void PriceRepository::changeMaterial(const QString& oldMaterial, const QString& material,
                                      const QString& price) {
+    Transaction transaction(m_db);
     m_db.exec(QStringLiteral("update pmj set jglx=?,jg=?,tsj=? where jglx=?"),
               {material, price, price, oldMaterial});
+    transaction.commit();
 }
 
 void PriceRepository::setSpecialPrices(Table table,

@@ -41,6 +41,8 @@ public:
     QStringList categoriesOfType(const QString& owner, const QString& type);
     // The price rows of one type, by category and name.
     QList<BusinessPrice> pricesOfType(const QString& owner, const QString& type);
+    // The price rows of one type in stored order, as one customer's list shows them.
+    QList<BusinessPrice> pricesOfTypeInStoredOrder(const QString& owner, const QString& type);
     // The price rows of one category across every type, in stored order.
     QList<BusinessPrice> pricesOfCategory(const QString& owner, const QString& category);
 
@@ -56,9 +58,10 @@ public:
     // The default row and every customer's copy at the walk-in price, in one transaction.
     void addDefaultBusiness(const QString& type, const QString& category, const QString& name,
                             const QString& unit, const QString& price);
-    // Removes the business from every owner.
+    // Removes the business from every owner, in one transaction.
     void deleteBusiness(const QString& type, const QString& category, const QString& name);
-    // Changes the business for every owner; every special price becomes the walk-in price.
+    // Changes the business for every owner in one transaction; every special
+    // price becomes the walk-in price.
     void changeBusiness(const QString& type, const QString& oldCategory, const QString& oldName,
                         const QString& category, const QString& name, const QString& unit,
                         const QString& price);

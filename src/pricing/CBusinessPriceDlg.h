@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+struct AppContext;
+struct BusinessPrice;
+class CGridCtrl;
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+
+// 业务定价设置: the default business price list. Every change is carried at
+// once to every customer's copy.
+class CBusinessPriceDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CBusinessPriceDlg(AppContext& context, QWidget* parent = nullptr);
+
+    CGridCtrl* grid() const { return m_grid; }
+    const QString& currentType() const { return m_type; }
+
+private:
+    struct Entry {
+        QString category;
+        QString name;
+        QString unit;
+        QString price;
+        bool complete() const;
+    };
+
+    void buildWindow();
+    QWidget* buildEntryArea();
+    void loadType(const QString& type);
+    void showRows(const QList<BusinessPrice>& rows);
+    void onTypeClicked(int ctrlId);
+    void onFilterChosen(int index);
+    void onRowClicked();
+    Entry entry() const;
+    void addBusiness();
+    void deleteBusiness();
+    void changeBusiness();
+    void refuseDuplicate();
+
+    AppContext& m_context;
+    QString m_type;
+    QButtonGroup* m_types = nullptr;
+    QComboBox* m_filter = nullptr;
+    QComboBox* m_category = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_unit = nullptr;
+    QLineEdit* m_price = nullptr;
+    CGridCtrl* m_grid = nullptr;
+};

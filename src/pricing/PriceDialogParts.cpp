@@ -1,0 +1,83 @@
+#include "pricing/PriceDialogParts.h"
+
+#include "app/AppContext.h"
+#include "app/CGridCtrl.h"
+#include "app/COrderEntryDlg.h"
+#include "order/OrderMath.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace PriceDialogParts {
+
+namespace {
+
+struct TypeRadio {
+    int ctrlId;
+    const char* text;
+};
+
+const TypeRadio kTypes[] = {{1003, "制作"}, {1000, "数码"}, {1001, "照相"}, {1002, "零售"}};
+
+} // namespace
+
+QButtonGroup* businessTypeRadios(QWidget* parent, QHBoxLayout* row) {
+    auto* group = new QButtonGroup(parent);
+    for (const TypeRadio& type : kTypes) {
+        auto* radio = new QRadioButton(QString::fromUtf8(type.text), parent);
+        radio->setProperty("ctrlId", type.ctrlId);
+        group->addButton(radio, type.ctrlId);
+        row->addWidget(radio);
+    }
+    return group;
+}
+
+int typeRadioId(const QString& type) {
+    for (const TypeRadio& radio : kTypes) {
+        if (type == QString::fromUtf8(radio.text))
+            return radio.ctrlId;
+    }
+    return -1;
+}
+
+void applyMoneyRule(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        const QString clean = OrderMath::cleanMoneyInput(text);
+        if (clean == text)
+            return;
+        box->setText(clean);
+        box->setCursorPosition(int(clean.size()));
+    });
+}
+
+QLabel* addLabelled(QGridLayout* layout, int row, int column, const QString& text,
+                    QWidget* control) {
+    auto* label = new QLabel(text, control->parentWidget());
+    label->setBuddy(control);
+    control->setAccessibleName(text);
+    layout->addWidget(label, row, column);
+    layout->addWidget(control, row, column + 1);
+    return label;
+}
+
+void setUpListGrid(CGridCtrl* grid, const QStringList& titles, const QList<int>& widths) {
+    grid->setColumns(titles);
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, widths.at(c));
+    grid->setListMode(true);
+    grid->setEditable(false);
+}
+
+void showDatabaseError(AppContext& context, QWidget* parent, const QString& text) {
+    context.prompter.inform(parent, QStringLiteral("提示"), text, true);
+}
+
+void showDone(AppContext& context, QWidget* parent, const QString& text) {
+    context.prompter.inform(parent, COrderEntryDlg::title(), text);
+}
+
+} // namespace PriceDialogParts

@@ -1,0 +1,70 @@
+#include "pricing/SpecialPriceEditor.h"
+
+#include "app/CGridCtrl.h"
+#include "pricing/PriceDialogParts.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <utility>
+
+SpecialPriceEditor::SpecialPriceEditor(CGridCtrl* grid, QObject* parent)
+    : QObject(parent), m_grid(grid), m_box(new QLineEdit(grid->cellArea())) {
+    m_box->setObjectName(QStringLiteral("specialPriceBox"));
+    m_box->setProperty("ctrlId", 5001);
+    m_box->setAccessibleName(QStringLiteral("特殊价"));
+    m_box->hide();
+    PriceDialogParts::applyMoneyRule(m_box);
+    m_box->installEventFilter(this);
+    m_grid->cellArea()->installEventFilter(this);
+    // A header click sorts the rows: the typed price goes to its row before that.
+    connect(m_grid->view()->horizontalHeader(), &QHeaderView::sectionPressed, this,
+            &SpecialPriceEditor::commit);
+}
+
+SpecialPriceEditor::~SpecialPriceEditor() {
+    m_grid->cellArea()->removeEventFilter(this);
+    m_box->removeEventFilter(this);
+    delete m_box;
+}
+
+void SpecialPriceEditor::open(int row, int column) {
+    commit();
+    const QRect cell = m_grid->cellRect(row, column);
+    if (cell.isEmpty())
+        return;
+    m_rowNumber = m_grid->text(row, 0);
+    m_column = column;
+    m_box->setGeometry(cell);
+    m_box->setText(m_grid->text(row, column));
+    m_box->show();
+    m_box->setFocus();
+    m_box->selectAll();
+}
+
+void SpecialPriceEditor::commit() {
+    if (!isOpen())
+        return;
+    const QString number = std::exchange(m_rowNumber, QString());
+    for (int r = 1; r < m_grid->rowCount(); ++r) {
+        if (m_grid->text(r, 0) == number) {
+            m_grid->setText(r, m_column, m_box->text());
+            break;
+        }
+    }
+    m_box->hide();
+}
+
+void SpecialPriceEditor::cancel() {
+    m_rowNumber.clear();
+    m_box->hide();
+}
+
+bool SpecialPriceEditor::eventFilter(QObject* watched, QEvent* event) {
+    const bool leftBox = watched == m_box && event->type() == QEvent::FocusOut;
+    if (leftBox || event->type() == QEvent::Wheel)
+        commit();
+    return QObject::eventFilter(watched, event);
+}
