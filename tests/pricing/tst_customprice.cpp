@@ -225,19 +225,21 @@ void CustomPriceTest::sortedGridWritesTheRightRows() {
     CCustomPriceDlg dialog(shop.context, "张三");
     dialog.show();
     CGridCtrl* grid = dialog.grid();
-    clickHeader(grid, 6); // 单价, ascending: 7寸 (25), 12寸 (40), 10寸 (60)
-    QCOMPARE(grid->text(1, 4), QString("7寸"));
-    QCOMPARE(grid->text(3, 4), QString("10寸"));
+    const int loadedAt = findRow(grid, 4, "10寸");
+    clickHeader(grid, 6);
+    clickHeader(grid, 6); // 单价, descending: 10寸 (60), 12寸 (40), 7寸 (25)
+    QCOMPARE(grid->text(1, 4), QString("10寸"));
+    QVERIFY(loadedAt != 1); // the row really moved
     if (batch) {
-        clickCell(grid, 3, 1);
+        clickCell(grid, 1, 1);
         typeDiscount(dialog, "10");
         DialogDriver::click(dialog, 1005);
     } else {
-        typePrice(dialog, 3, "48");
+        typePrice(dialog, 1, "48");
         DialogDriver::click(dialog, 1006);
     }
     const QString price = batch ? "54.00" : "48";
-    QCOMPARE(grid->text(3, 7), price);
+    QCOMPARE(grid->text(1, 7), price);
     QCOMPARE(shop.business("张三"), sorted(withSpecial(kBusiness, {{"10寸", price}})));
     expectOthersUntouched(shop);
     QCOMPARE(shop.prompter.lastText(), QString("调价成功！"));
@@ -248,19 +250,20 @@ void CustomPriceTest::typedPriceFollowsItsRowThroughASort() {
     CCustomPriceDlg dialog(shop.context, "张三");
     dialog.show();
     CGridCtrl* grid = dialog.grid();
-    const int row = findRow(grid, 4, "12寸");
+    const int row = findRow(grid, 4, "7寸");
     typePrice(dialog, row, "3.5.8"); // the box keeps digits and one point
     QCOMPARE(dialog.priceEditor()->box()->text(), QString("3.58"));
     clickHeader(grid, 4); // sorted by name while the box is open
     QVERIFY(!dialog.priceEditor()->box()->isVisible());
-    QCOMPARE(grid->text(findRow(grid, 4, "12寸"), 7), QString("3.58"));
-    QCOMPARE(grid->text(findRow(grid, 4, "10寸"), 7), QString("60"));
+    QVERIFY(findRow(grid, 4, "7寸") != row); // the row really moved
+    QCOMPARE(grid->text(findRow(grid, 4, "7寸"), 7), QString("3.58"));
+    QCOMPARE(grid->text(row, 7), grid->text(row, 6)); // the row now there kept its price
     // An emptied cell stores empty text.
-    typePrice(dialog, findRow(grid, 4, "7寸"), "");
+    typePrice(dialog, findRow(grid, 4, "12寸"), "");
     QTest::keyClick(dialog.priceEditor()->box(), Qt::Key_Backspace);
     DialogDriver::click(dialog, 1006);
     QCOMPARE(shop.business("张三"),
-             sorted(withSpecial(kBusiness, {{"12寸", "3.58"}, {"7寸", ""}})));
+             sorted(withSpecial(kBusiness, {{"7寸", "3.58"}, {"12寸", ""}})));
     expectOthersUntouched(shop);
 }
 
