@@ -18,6 +18,7 @@
 #include "customers/CustomerCommands.h"
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
+#include "photo/PhotoCommands.h"
 #include "print/CPrintSetDlg.h"
 #include "print/OrderReceipt.h"
 #include "reports/ReportCommands.h"
@@ -99,6 +100,7 @@ void COrderEntryDlg::installOwnHandlers() {
     connectOrderCommands();
     connectReportCommands(m_commands, m_context, this);
     connectCustomerCommands(*this, m_context);
+    connectPhotoCommands(m_commands, *m_orderScreen, this);
 }
 
 void COrderEntryDlg::connectOrderCommands() {
