@@ -8,6 +8,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
   fonts-noto-cjk
   xvfb xauth imagemagick poppler-utils hyperfine python3-openpyxl
+  qt6-image-formats-plugins libvips-tools
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,8 @@
 #include "customers/CustomerCommands.h"
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
+#include "photo/PhotoCommands.h"
+#include "pricing/CCustomPriceDlg.h"
 #include "pricing/PriceCommands.h"
 #include "print/CPrintSetDlg.h"
 #include "print/OrderReceipt.h"
@@ -99,8 +101,12 @@ void COrderEntryDlg::installOwnHandlers() {
     m_commands.setHandler(CommandId::MenuHelp, [this] { openGuide(); });
     connectOrderCommands();
     connectReportCommands(m_commands, m_context, this);
-    connectCustomerCommands(*this, m_context);
+    connectCustomerCommands(*this, m_context, [this](const QString& customer) {
+        CCustomPriceDlg dialog(m_context, customer, this);
+        m_context.runModal(dialog);
+    });
     connectPriceCommands(m_commands, m_context, *m_orderScreen, this);
+    connectPhotoCommands(m_commands, *m_orderScreen, this);
 }
 
 void COrderEntryDlg::connectOrderCommands() {

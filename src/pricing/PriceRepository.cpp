@@ -27,6 +27,11 @@ QString PriceRepository::ownerFor(const QString& customer) {
     return hasOwnPrices(customer) ? customer : defaultPriceOwner();
 }
 
+QStringList PriceRepository::businessTypes(const QString& owner) {
+    return firstColumn(
+        m_db.exec(QStringLiteral("select distinct ywlx from ywkd where kh=?"), {owner}));
+}
+
 QStringList PriceRepository::categoriesOfType(const QString& owner, const QString& type) {
     return firstColumn(m_db.exec(
         QStringLiteral("select distinct ywlb from ywkd where ywlx=? and kh=?"), {type, owner}));

@@ -37,6 +37,8 @@ public:
     // The owner whose prices a customer pays: itself with own prices, else the default.
     QString ownerFor(const QString& customer);
 
+    // The business types an owner's list holds, in the database's order.
+    QStringList businessTypes(const QString& owner);
     // The categories of one business type, as the category box lists them.
     QStringList categoriesOfType(const QString& owner, const QString& type);
     // The price rows of one type, by category and name.
