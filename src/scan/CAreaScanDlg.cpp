@@ -440,8 +440,19 @@ void CAreaScanDlg::showRowsFrom(int first) {
 }
 
 void CAreaScanDlg::showList() {
-    m_grid->deleteNonFixedRows();
-    showRowsFrom(0);
+    const QList<ScanRow>& rows = m_list.rows();
+    // After a scan the rows are all there, only sorted: rewriting their texts
+    // is much cheaper than building them again.
+    if (m_grid->dataRowCount() != rows.size()) {
+        m_grid->deleteNonFixedRows();
+        showRowsFrom(0);
+    } else {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList cells = cellsOf(rows[i]);
+            for (int c = 0; c < cells.size(); ++c)
+                m_grid->setText(i + 1, c + 1, cells[c]);
+        }
+    }
     showFigures();
 }
 
