@@ -13,8 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QImageWriter>
 #include <QLabel>
 #include <QTest>
 
@@ -65,17 +63,6 @@ struct ScanCounter {
     std::unique_ptr<COrderEntryDlg> window;
     bool started = false;
 };
-
-// A JPEG of the given printed size at 254 dpi (100 pixels a centimetre).
-inline void writeJpeg(const QString& path, int widthCm, int heightCm) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(widthCm * 100, heightCm * 100, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    image.setDotsPerMeterX(10000);
-    image.setDotsPerMeterY(10000);
-    QImageWriter writer(path, "jpeg");
-    QVERIFY(writer.write(image));
-}
 
 inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

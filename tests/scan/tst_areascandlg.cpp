@@ -38,16 +38,19 @@ void scanFolder(QDialog& dialog, ScriptedPrompter& prompter, const QString& fold
     QVERIFY(ended.count() == 1 || ended.wait(120000));
 }
 
-// Header-only JPEGs of 10 × 15 cm at 254 dpi, cheap to write by the thousand.
-void writeManyJpegs(const QString& folder, int count) {
+// A header-only JPEG of the given printed size at 254 dpi (100 pixels a centimetre).
+void writeJpeg(const QString& path, int widthCm, int heightCm) {
     ImageBytes::Jpeg header;
-    header.width = 1000;
-    header.height = 1500;
+    header.width = quint16(widthCm * 100);
+    header.height = quint16(heightCm * 100);
     header.xDensity = 254;
     header.yDensity = 254;
-    const QByteArray bytes = ImageBytes::jpeg(header);
+    writeBytes(path, ImageBytes::jpeg(header));
+}
+
+void writeManyJpegs(const QString& folder, int count) {
     for (int i = 0; i < count; ++i)
-        writeBytes(QStringLiteral("%1/%2.jpg").arg(folder).arg(i, 5, 10, QLatin1Char('0')), bytes);
+        writeJpeg(QStringLiteral("%1/%2.jpg").arg(folder).arg(i, 5, 10, QLatin1Char('0')), 10, 15);
 }
 
 } // namespace
