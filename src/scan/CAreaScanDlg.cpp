@@ -46,51 +46,28 @@ QString& rememberedFolder() {
     return folder;
 }
 
+// The text of each list column in a line; the level is kept as a number.
+QString ScanRow::*fieldOf(int column) {
+    static const QList<QString ScanRow::*> fields{
+        nullptr,         &ScanRow::type,     &ScanRow::length,
+        &ScanRow::width, &ScanRow::price,    &ScanRow::quantity,
+        &ScanRow::area,  &ScanRow::money,    &ScanRow::remark,
+        nullptr,         &ScanRow::fullPath, &ScanRow::folder};
+    return fields.value(column);
+}
+
 QStringList cellsOf(const ScanRow& row) {
-    return {row.type,     row.length,   row.width,
-            row.price,    row.quantity, row.area,
-            row.money,    row.remark,   QString::number(row.level),
-            row.fullPath, row.folder};
+    QStringList cells;
+    for (int column = Type; column <= Folder; ++column)
+        cells.append(column == Level ? QString::number(row.level) : row.*fieldOf(column));
+    return cells;
 }
 
 void setField(ScanRow& row, int column, const QString& text) {
-    switch (column) {
-    case Type:
-        row.type = text;
-        break;
-    case Length:
-        row.length = text;
-        break;
-    case Width:
-        row.width = text;
-        break;
-    case Price:
-        row.price = text;
-        break;
-    case Quantity:
-        row.quantity = text;
-        break;
-    case Area:
-        row.area = text;
-        break;
-    case Money:
-        row.money = text;
-        break;
-    case Remark:
-        row.remark = text;
-        break;
-    case Level:
+    if (column == Level)
         row.level = TextNumber::leadingInt(text);
-        break;
-    case FullPath:
-        row.fullPath = text;
-        break;
-    case Folder:
-        row.folder = text;
-        break;
-    default:
-        break;
-    }
+    else if (QString ScanRow::*field = fieldOf(column))
+        row.*field = text;
 }
 
 QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
