@@ -24,6 +24,7 @@
 #include "print/CPrintSetDlg.h"
 #include "print/OrderReceipt.h"
 #include "reports/ReportCommands.h"
+#include "scan/ScanScreens.h"
 #include "store/Database.h"
 #include "store/ProfileFile.h"
 
@@ -127,6 +128,7 @@ void COrderEntryDlg::connectOrderCommands() {
         CPrintSetDlg dialog(m_context.files, m_context.prompter, this);
         m_context.runModal(dialog);
     });
+    connectScanCommands(m_commands, m_context, *m_orderScreen, this);
 }
 
 COrderEntryDlg::Start COrderEntryDlg::initialise() {

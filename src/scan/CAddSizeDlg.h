@@ -1,0 +1,37 @@
+#pragma once
+
+#include "scan/IrregularArea.h"
+
+#include <QDialog>
+
+struct AppContext;
+class QLineEdit;
+class QTreeWidget;
+
+// 添加新尺寸: the standard sizes of Size.ini. The file is rewritten from the
+// list however the dialog is left.
+class CAddSizeDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAddSizeDlg(AppContext& context, QWidget* parent = nullptr);
+
+    QList<StandardSize> sizes() const;
+
+public slots:
+    void done(int result) override;
+
+private:
+    void buildControls();
+    bool fieldsFilled();
+    void showSelected();
+    void addSize();
+    void changeSize();
+    void deleteSize();
+    void appendItem(const StandardSize& size);
+
+    AppContext& m_context;
+    QTreeWidget* m_list = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_length = nullptr;
+    QLineEdit* m_width = nullptr;
+};

@@ -1,0 +1,230 @@
+#include "scan/CScanRuleDlg.h"
+
+#include "app/AppContext.h"
+#include "app/CGridCtrl.h"
+#include "app/WidgetLook.h"
+#include "pricing/PriceRepository.h"
+#include "store/DbError.h"
+#include "store/ProfileFile.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <tuple>
+
+namespace {
+const QString kSection = QStringLiteral("ScanSeting");
+}
+
+CScanRuleDlg::CScanRuleDlg(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context) {
+    setWindowTitle(QStringLiteral("扫描规则"));
+    setProperty("ctrlId", 168);
+    buildControls();
+    loadTypes();
+    loadSettings();
+    loadRules();
+}
+
+void CScanRuleDlg::buildControls() {
+    m_quantityOn = new QCheckBox(QStringLiteral("启用数量识别，识别后缀"), this);
+    m_quantityOn->setProperty("ctrlId", 1018);
+    m_suffixes = new QLineEdit(this);
+    m_suffixes->setProperty("ctrlId", 1010);
+    m_suffixes->setAccessibleName(QStringLiteral("识别后缀"));
+    auto* suffixHint =
+        new QLabel(QStringLiteral("例如：3张.jpg，后缀为“张”；多个后缀用“，”隔开"), this);
+    suffixHint->setProperty("ctrlId", 1025);
+    WidgetLook::setLabelLook(suffixHint, Qt::blue, suffixHint->font().pointSize(), false);
+    m_typeOn = new QCheckBox(QStringLiteral("启用自动识别平米价，"), this);
+    m_typeOn->setProperty("ctrlId", 1019);
+    m_keyword = new QLineEdit(this);
+    m_keyword->setProperty("ctrlId", 1013);
+    auto* keywordLabel = new QLabel(QStringLiteral("文件名中包含关键字"), this);
+    keywordLabel->setBuddy(m_keyword);
+    m_types = new QComboBox(this);
+    m_types->setEditable(true);
+    m_types->setInsertPolicy(QComboBox::NoInsert);
+    m_types->setProperty("ctrlId", 1011);
+    auto* typeLabel = new QLabel(QStringLiteral("时识别为"), this);
+    typeLabel->setBuddy(m_types);
+    auto* typeHint = new QLabel(QStringLiteral("例如：关键字hp识别为惠普/激光"), this);
+    typeHint->setProperty("ctrlId", 1020);
+    WidgetLook::setLabelLook(typeHint, Qt::blue, typeHint->font().pointSize(), false);
+
+    m_grid = new CGridCtrl(this);
+    m_grid->setProperty("ctrlId", 1009);
+    m_grid->setColumns(
+        {QStringLiteral("序号"), QStringLiteral("关键字"), QStringLiteral("加工类型/相纸")});
+    m_grid->setListMode(true);
+    m_grid->setSortable(false);
+    m_grid->setColumnWidth(0, 40);
+    m_grid->setColumnWidth(1, 200);
+    m_grid->setColumnWidth(2, 280);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_quantityOn, 0, 0);
+    layout->addWidget(m_suffixes, 0, 1);
+    layout->addWidget(suffixHint, 0, 2, 1, 3);
+    layout->addWidget(m_typeOn, 1, 0);
+    layout->addWidget(keywordLabel, 1, 1);
+    layout->addWidget(m_keyword, 1, 2);
+    layout->addWidget(typeLabel, 1, 3);
+    layout->addWidget(m_types, 1, 4);
+    layout->addWidget(typeHint, 2, 0, 1, 5);
+    layout->addWidget(m_grid, 3, 0, 7, 4);
+    const QList<std::tuple<QString, int, std::function<void()>>> buttons{
+        {QStringLiteral("增加规则"), 1005, [this] { addRule(); }},
+        {QStringLiteral("插入规则"), 1012, [this] { insertRule(); }},
+        {QStringLiteral("删除选中"), 1006, [this] { deleteRule(); }},
+        {QStringLiteral("清空全部"), 1008, [this] { clearRules(); }},
+        {QStringLiteral("下移"), 1014, [this] { moveRule(1); }},
+        {QStringLiteral("上移"), 1015, [this] { moveRule(-1); }}};
+    for (int i = 0; i < buttons.size(); ++i) {
+        const auto& [text, id, handler] = buttons[i];
+        auto* button = WidgetLook::commandButton(text, id, this);
+        connect(button, &QPushButton::clicked, this, handler);
+        layout->addWidget(button, 3 + i, 4);
+    }
+    // Hidden, as the screen has always had them: Enter and Esc end it through them.
+    auto buttonsRow = WidgetLook::dialogButtons(QStringLiteral("确定"), this);
+    buttonsRow.ok->hide();
+    buttonsRow.cancel->hide();
+    delete buttonsRow.row;
+    connect(buttonsRow.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttonsRow.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_types, &QComboBox::activated, this,
+            [this](int index) { m_keyword->setText(m_types->itemText(index)); });
+}
+
+void CScanRuleDlg::loadTypes() {
+    try {
+        QStringList names = PriceRepository(m_context.db).defaultMaterialNames();
+        names.sort();
+        m_types->addItems(names);
+    } catch (const DbError& e) {
+        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+    }
+    m_types->setCurrentIndex(m_types->count() > 0 ? 0 : -1);
+}
+
+void CScanRuleDlg::loadSettings() {
+    const ProfileFile bak(m_context.files.bakIni());
+    QString flag = bak.readString(kSection, QStringLiteral("flag"));
+    if (flag.isEmpty()) {
+        flag = QStringLiteral("张");
+        bak.writeString(kSection, QStringLiteral("flag"), flag);
+    }
+    m_suffixes->setText(flag);
+    m_quantityOn->setChecked(
+        Settings::readIntInitialisingAbsent(bak, kSection, QStringLiteral("blsum")) != 0);
+    m_typeOn->setChecked(
+        Settings::readIntInitialisingAbsent(bak, kSection, QStringLiteral("blpmj")) != 0);
+}
+
+void CScanRuleDlg::loadRules() {
+    for (const ScanRule& rule : LoadScanRules(m_context.files.scanRuleFile()))
+        m_grid->appendRow({rule.keyword, rule.type});
+    renumber();
+}
+
+QList<ScanRule> CScanRuleDlg::rules() const {
+    QList<ScanRule> rules;
+    for (int r = 1; r < m_grid->rowCount(); ++r)
+        rules.append(ScanRule{m_grid->text(r, 1), m_grid->text(r, 2)});
+    return rules;
+}
+
+bool CScanRuleDlg::acceptableKeyword(const QString& keyword) {
+    if (keyword.isEmpty())
+        return false;
+    for (int r = 1; r < m_grid->rowCount(); ++r) {
+        if (m_grid->text(r, 1) == keyword) {
+            m_context.prompter.inform(
+                this, QStringLiteral("提示"),
+                QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CScanRuleDlg::addRule() {
+    if (!acceptableKeyword(m_keyword->text()))
+        return;
+    const int row = m_grid->appendRow({m_keyword->text(), m_types->currentText()});
+    m_grid->ensureVisible(row, 1);
+}
+
+void CScanRuleDlg::insertRule() {
+    if (!acceptableKeyword(m_keyword->text()))
+        return;
+    const int focused = m_grid->focusCell().row;
+    const int row = m_grid->insertRow(QString(), focused >= 1 ? focused : -1);
+    m_grid->setText(row, 1, m_keyword->text());
+    m_grid->setText(row, 2, m_types->currentText());
+    renumber();
+    m_grid->ensureVisible(row, 1);
+}
+
+void CScanRuleDlg::deleteRule() {
+    const int row = m_grid->focusCell().row;
+    if (row < 1)
+        return;
+    m_grid->deleteRow(row);
+    renumber();
+}
+
+void CScanRuleDlg::clearRules() {
+    m_grid->deleteNonFixedRows();
+}
+
+void CScanRuleDlg::moveRule(int step) {
+    const int row = m_grid->focusCell().row;
+    const int other = row + step;
+    if (row < 1 || other < 1 || other >= m_grid->rowCount())
+        return;
+    for (int column : {1, 2}) {
+        const QString text = m_grid->text(row, column);
+        m_grid->setText(row, column, m_grid->text(other, column));
+        m_grid->setText(other, column, text);
+    }
+    renumber();
+    m_grid->setFocusCell(other, 1);
+    m_grid->selectRows(other, other);
+    m_grid->ensureVisible(other, 1);
+}
+
+void CScanRuleDlg::renumber() {
+    for (int r = 1; r < m_grid->rowCount(); ++r)
+        m_grid->setText(r, 0, QString::number(r));
+}
+
+void CScanRuleDlg::save() {
+    const ProfileFile bak(m_context.files.bakIni());
+    bak.writeInt(kSection, QStringLiteral("blsum"), m_quantityOn->isChecked() ? 1 : 0);
+    bak.writeInt(kSection, QStringLiteral("blpmj"), m_typeOn->isChecked() ? 1 : 0);
+    bak.writeString(kSection, QStringLiteral("flag"), m_suffixes->text());
+    SaveScanRules(m_context.files.scanRuleFile(), rules());
+}
+
+void CScanRuleDlg::closeEvent(QCloseEvent* event) {
+    save();
+    QDialog::closeEvent(event);
+}
+
+void CScanRuleDlg::keyPressEvent(QKeyEvent* event) {
+    // The hidden OK button still ends the dialog on Enter, without saving.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
