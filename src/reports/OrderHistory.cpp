@@ -25,7 +25,11 @@ QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
         values.append(f.number);
     }
     if (!f.customerPart.isEmpty()) {
-        conditions.append(QStringLiteral("khmc like ? escape '\\'"));
+        // The pattern is tried once per distinct name (a few thousand) instead
+        // of once per order (a million); the names come from the index.
+        conditions.append(QStringLiteral("khmc in (with n as materialized (select distinct khmc "
+                                         "from lsdj) select khmc from n where khmc like ? "
+                                         "escape '\\')"));
         values.append(containsPattern(f.customerPart));
     }
     if (!f.telephone.isEmpty()) {

@@ -50,12 +50,21 @@ void Database::openFile(const QString& path) {
     probe = QSqlQuery();
     exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    // 32 MB of page cache instead of 2: copying a price row to every
+    // customer touches thousands of index pages, which then stay in memory
+    // until the commit instead of spilling to the file half-way.
+    exec(QStringLiteral("PRAGMA cache_size = -32768"));
 }
 
 void Database::close() {
     if (m_db.isValid()) {
-        if (m_db.isOpen())
+        if (m_db.isOpen()) {
+            // Refreshes the engine's row statistics where the queries of
+            // this run would have profited, as the shop's data grows.
+            if (isSqlite())
+                QSqlQuery(m_db).exec(QStringLiteral("PRAGMA optimize"));
             m_db.close();
+        }
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
@@ -145,11 +154,51 @@ void Transaction::commit() {
     m_db.commit();
 }
 
+PreparedStatement::PreparedStatement(Database& db, const QString& sql) : m_query(db.connection()) {
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("数据库未打开"));
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw DbError(errorText(m_query.lastError()));
+}
+
+void PreparedStatement::run(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, values.at(i));
+    if (!m_query.exec())
+        throw DbError(errorText(m_query.lastError()));
+}
+
+namespace {
+
+// The stored form "YYYY-MM-DD HH:MM:SS", read by position: the general
+// format parser costs more than all the rest of a history row.
+QDateTime fromStoredText(QStringView text) {
+    static constexpr char kShape[] = "0000-00-00 00:00:00";
+    if (text.size() != qsizetype(sizeof(kShape) - 1))
+        return {};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= u'0' && text[i] <= u'9';
+        if (kShape[i] == '0' ? !digit : text[i] != QLatin1Char(kShape[i]))
+            return {};
+    }
+    const auto field = [&](int at, int length) { return text.mid(at, length).toInt(); };
+    const QDate day(field(0, 4), field(5, 2), field(8, 2));
+    const QTime time(field(11, 2), field(14, 2), field(17, 2));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return QDateTime(day, time);
+}
+
+} // namespace
+
 QDateTime readDateTime(const QVariant& value) {
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
     const QString text = value.toString();
-    QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime moment = fromStoredText(text);
+    if (!moment.isValid())
+        moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!moment.isValid())
         moment = QDateTime::fromString(text, Qt::ISODate);
     return moment;

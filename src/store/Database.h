@@ -80,5 +80,19 @@ private:
     bool m_done = false;
 };
 
+// One statement prepared once and run many times with new values: bulk
+// writes skip parsing the statement again for every row.
+class PreparedStatement {
+public:
+    // Throws DbError when the statement cannot be prepared.
+    PreparedStatement(Database& db, const QString& sql);
+
+    // Throws DbError on failure.
+    void run(const QVariantList& values);
+
+private:
+    QSqlQuery m_query;
+};
+
 // A date-time column as stored: ISO text in SQLite, a timestamp elsewhere.
 QDateTime readDateTime(const QVariant& value);

@@ -138,6 +138,22 @@ void stepHashPasswords(Database& db) {
                 {PasswordHash::hash(password), bh});
 }
 
+// A shop of ten years holds a million orders: the history by date, the
+// debts of all customers and the sales figures read covering indexes
+// instead of walking the tables (the statistics read nothing else).
+void stepReportIndexes(Database& db) {
+    static const char* const statements[] = {
+        "create index if not exists ix_lsdj_sj on lsdj(sj)",
+        "create index if not exists ix_lsdj_debt on lsdj(khmc, xs, je, yh)",
+        "create index if not exists ix_djmx_items on djmx(ywlb, ywmc, sl, xj)",
+        "create index if not exists ix_djmx_areas on djmx(ywlx, mj, xj)",
+    };
+    for (const char* sql : statements)
+        db.exec(QString::fromLatin1(sql));
+    // Row counts per key let the engine skip ahead over repeated names.
+    db.exec(QStringLiteral("analyze"));
+}
+
 struct Step {
     int number;
     void (*apply)(Database&);
@@ -146,6 +162,7 @@ struct Step {
 const Step kSteps[] = {
     {1, stepIndexes},
     {2, stepHashPasswords},
+    {3, stepReportIndexes},
 };
 
 void ensureVersionTable(Database& db) {

@@ -68,6 +68,11 @@ private Q_SLOTS:
     void duplicateOrderNumbersKeepTheirRows();
     void quoteInNameIsJustACharacter();
     void transactionRollsBackEverything();
+    void reportQueriesReadTheirIndexes_data();
+    void reportQueriesReadTheirIndexes();
+    void preparedStatementRunsAgainWithNewValues();
+    void storedTimesAreRead_data();
+    void storedTimesAreRead();
 };
 
 void SchemaTest::newDatabase() {
@@ -97,11 +102,12 @@ void SchemaTest::newDatabase() {
 
     for (const char* index : {"ix_lsdj_dh", "ix_lsdj_khmc", "ix_djmx_dh", "ix_yck_kh_bh",
                               "ix_hxjl_kh", "ix_ywkd_owner", "ix_pmj_owner", "ix_custominfo_kh",
-                              "ix_czqx_logo"})
+                              "ix_czqx_logo", "ix_lsdj_sj", "ix_lsdj_debt", "ix_djmx_items",
+                              "ix_djmx_areas"})
         QCOMPARE(count(db, QString("select count(*) from sqlite_master where name='%1'")
                                .arg(QLatin1String(index))),
                  1);
-    QCOMPARE(Schema::appliedStep(db), 2);
+    QCOMPARE(Schema::appliedStep(db), 3);
 
     // The order number is unique and the entry number counts up by itself.
     db.exec("insert into lsdj(dh, khmc, sj) values(?, ?, ?)",
@@ -150,7 +156,7 @@ void SchemaTest::secondStartChangesNothing() {
     QVERIFY(DataStore::open(db, dir.files()).isEmpty());
     QCOMPARE(schemaDump(db), before);
     QCOMPARE(count(db, "select count(*) from czqx"), 1);
-    QCOMPARE(count(db, "select count(*) from pavo_schema"), 2);
+    QCOMPARE(count(db, "select count(*) from pavo_schema"), 3);
 }
 
 void SchemaTest::existingEmptyOperatorTableStaysEmpty() {
@@ -247,6 +253,74 @@ void SchemaTest::transactionRollsBackEverything() {
         }
     }));
     QCOMPARE(count(f.db, "select count(*) from custominfo"), 0);
+}
+
+void SchemaTest::reportQueriesReadTheirIndexes_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("history of a period")
+        << "select * from lsdj where sj between '2025-01-01 00:00:00' and '2025-01-31 23:59:59'"
+        << "USING INDEX ix_lsdj_sj";
+    QTest::newRow("debts of all customers")
+        << "select khmc, sum(cast(xs as real) - (cast(je as real) - cast(yh as real))) from lsdj "
+           "group by khmc"
+        << "COVERING INDEX ix_lsdj_debt";
+    QTest::newRow("debt of one customer")
+        << "select sum(cast(xs as real) - cast(je as real)) from lsdj where khmc='a'"
+        << "COVERING INDEX ix_lsdj_debt";
+    QTest::newRow("items sold")
+        << "select ywlb, ywmc, sum(cast(sl as real)), sum(cast(xj as real)) from djmx "
+           "group by ywlb, ywmc"
+        << "COVERING INDEX ix_djmx_items";
+    QTest::newRow("areas sold")
+        << "select ywlx, sum(cast(mj as real)), sum(cast(xj as real)) from djmx group by ywlx"
+        << "COVERING INDEX ix_djmx_areas";
+}
+
+// Without the index each of these walks a table of millions of rows.
+void SchemaTest::reportQueriesReadTheirIndexes() {
+    QFETCH(QString, sql);
+    QFETCH(QString, plan);
+    FreshDatabase f;
+    QSqlQuery q = f.db.exec("explain query plan " + sql);
+    QStringList steps;
+    while (q.next())
+        steps.append(q.value(3).toString());
+    QVERIFY2(steps.join('\n').contains(plan), qPrintable(steps.join('\n')));
+}
+
+void SchemaTest::preparedStatementRunsAgainWithNewValues() {
+    FreshDatabase f;
+    PreparedStatement insert(f.db, "insert into custominfo(kh, tel) values(?, ?)");
+    insert.run({"a'b", "1"});
+    insert.run({"c", QVariant()});
+    QCOMPARE(count(f.db, "select count(*) from custominfo where kh='a''b' and tel='1'"), 1);
+    QVERIFY(f.db.scalar("select tel from custominfo where kh='c'").isNull());
+    QVERIFY_THROWS_EXCEPTION(DbError, PreparedStatement(f.db, "insert into nowhere values(?)"));
+}
+
+void SchemaTest::storedTimesAreRead_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("stored form") << "2025-03-05 14:30:07"
+                                 << QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7));
+    QTest::newRow("midnight") << "2024-02-29 00:00:00" << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+    QTest::newRow("ISO with T") << "2025-03-05T14:30:07"
+                                << QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7));
+    QTest::newRow("no such day") << "2025-02-30 10:00:00" << QDateTime();
+    QTest::newRow("no such hour") << "2025-03-05 24:00:01" << QDateTime();
+    QTest::newRow("letter in a field") << "2025-03-05 14:3x:07" << QDateTime();
+    QTest::newRow("sign in a field") << "2025-+3-05 14:30:07" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+}
+
+void SchemaTest::storedTimesAreRead() {
+    QFETCH(QString, stored);
+    QFETCH(QDateTime, expected);
+    const QDateTime read = readDateTime(stored);
+    QCOMPARE(read.isValid(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(read, expected);
 }
 
 QTEST_GUILESS_MAIN(SchemaTest)

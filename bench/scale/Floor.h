@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QString>
+#include <QVariantList>
+
+// The floor of a benchmark item: the bare SQL that returns the same rows,
+// run through SQLite's own interface on the same file, every column of every
+// row read as text.
+class FloorDb {
+public:
+    explicit FloorDb(const QString& path);
+    ~FloorDb();
+    FloorDb(const FloorDb&) = delete;
+    FloorDb& operator=(const FloorDb&) = delete;
+
+    // Runs one statement with text values bound; returns the rows read.
+    long long run(const char* sql, const QVariantList& values = {});
+
+private:
+    sqlite3* m_db = nullptr;
+};
