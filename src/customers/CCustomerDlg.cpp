@@ -18,14 +18,14 @@
 
 namespace {
 
-struct BoxSpec {
+struct BoxField {
     int ctrlId;
     const char* label;
     const char* objectName;
 };
 
 // In the order of the grid's columns 1 to 6.
-constexpr BoxSpec kBoxes[] = {
+constexpr BoxField kBoxes[] = {
     {1010, "客户", "nameEdit"},     {1013, "联系电话", "telephoneEdit"},
     {1015, "负责人", "personEdit"}, {1027, "地址", "addressEdit"},
     {1028, "QQ", "qqEdit"},         {1035, "助记码", "mnemonicEdit"},
@@ -54,11 +54,11 @@ CCustomerDlg::CCustomerDlg(AppContext& context, QWidget* parent)
 
 void CCustomerDlg::buildBoxes(QGridLayout* layout) {
     int index = 0;
-    for (const BoxSpec& spec : kBoxes) {
+    for (const BoxField& field : kBoxes) {
         auto* edit = new QLineEdit(this);
-        edit->setProperty("ctrlId", spec.ctrlId);
-        edit->setObjectName(QString::fromLatin1(spec.objectName));
-        auto* label = new QLabel(QString::fromUtf8(spec.label), this);
+        edit->setProperty("ctrlId", field.ctrlId);
+        edit->setObjectName(QString::fromLatin1(field.objectName));
+        auto* label = new QLabel(QString::fromUtf8(field.label), this);
         label->setBuddy(edit);
         const int row = index / 3;
         const int column = (index % 3) * 2;
@@ -153,8 +153,8 @@ void CCustomerDlg::fillBoxesFromRow(int row) {
     if (row < 1 || row >= m_grid->rowCount())
         return;
     int column = 1;
-    for (const BoxSpec& spec : kBoxes)
-        box(spec.ctrlId)->setText(m_grid->text(row, column++));
+    for (const BoxField& field : kBoxes)
+        box(field.ctrlId)->setText(m_grid->text(row, column++));
 }
 
 Customer CCustomerDlg::customerInBoxes() const {

@@ -212,13 +212,13 @@ void ScanRulesTest::remarkLevels_data() {
     QTest::addColumn<QString>("remark");
     QTest::newRow("0: the name") << 0 << "a.jpg";
     QTest::newRow("1: parent and name") << 1 << QDir::toNativeSeparators("客户A/a.jpg");
-    QTest::newRow("beyond the depth") << 9 << QDir::toNativeSeparators("/work/客户A/a.jpg");
+    QTest::newRow("beyond the depth") << 9 << QDir::toNativeSeparators("/shop/客户A/a.jpg");
 }
 
 void ScanRulesTest::remarkLevels() {
     QFETCH(int, levels);
     QFETCH(QString, remark);
-    QCOMPARE(RemarkOfPath(QDir::toNativeSeparators("/work/客户A/a.jpg"), levels), remark);
+    QCOMPARE(RemarkOfPath(QDir::toNativeSeparators("/shop/客户A/a.jpg"), levels), remark);
 }
 
 void ScanRulesTest::summaryLineOfEmptyList() {
