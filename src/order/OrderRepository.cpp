@@ -6,11 +6,11 @@
 
 #include <QSqlQuery>
 
-namespace {
+QString StoredOrder::columns() {
+    return QStringLiteral("编号,dh,khmc,lxdh,sj,je,yh,xs,bz");
+}
 
-const QString kHeaderColumns = QStringLiteral("编号,dh,khmc,lxdh,sj,je,yh,xs,bz");
-
-StoredOrder readHeader(const QSqlQuery& q) {
+StoredOrder StoredOrder::fromRow(const QSqlQuery& q) {
     StoredOrder o;
     o.entry = q.value(0).toLongLong();
     o.number = q.value(1).toString();
@@ -23,6 +23,8 @@ StoredOrder readHeader(const QSqlQuery& q) {
     o.remark = q.value(8).toString();
     return o;
 }
+
+namespace {
 
 void takeFromDeposit(Database& db, const StoredOrder& order, const DepositPayment& payment,
                      QString* newBalance) {
@@ -114,11 +116,11 @@ std::optional<qint64> OrderRepository::findEntry(const QString& number) {
 }
 
 std::optional<StoredOrder> OrderRepository::load(qint64 entry) {
-    QSqlQuery q =
-        m_db.exec(QStringLiteral("select %1 from lsdj where 编号=?").arg(kHeaderColumns), {entry});
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("select %1 from lsdj where 编号=?").arg(StoredOrder::columns()), {entry});
     if (!q.next())
         return std::nullopt;
-    return readHeader(q);
+    return StoredOrder::fromRow(q);
 }
 
 std::optional<StoredOrder> OrderRepository::loadByNumber(const QString& number) {

@@ -10,6 +10,8 @@
 #include <optional>
 
 class Database;
+class QSqlQuery;
+class QSqlQuery;
 
 // The header of a stored order (lsdj).
 struct StoredOrder {
@@ -22,6 +24,10 @@ struct StoredOrder {
     QString discount;  // yh
     QString cash;      // xs
     QString remark;    // bz
+
+    // The lsdj columns every reader selects, in the order fromRow reads them.
+    static QString columns();
+    static StoredOrder fromRow(const QSqlQuery& row);
 };
 
 // Why a save was refused before anything was written.

@@ -36,7 +36,7 @@ QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
         conditions.append(QStringLiteral("lxdh=?"));
         values.append(f.telephone);
     }
-    QString sql = QStringLiteral("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj");
+    QString sql = QStringLiteral("select %1 from lsdj").arg(StoredOrder::columns());
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by 编号");
@@ -44,17 +44,8 @@ QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
     QList<HistoryRow> rows;
     QSqlQuery q = db.exec(sql, values);
     while (q.next()) {
-        HistoryRow row;
-        StoredOrder& o = row.order;
-        o.entry = q.value(0).toLongLong();
-        o.number = q.value(1).toString();
-        o.customer = q.value(2).toString();
-        o.telephone = q.value(3).toString();
-        o.time = readDateTime(q.value(4));
-        o.total = q.value(5).toString();
-        o.discount = q.value(6).toString();
-        o.cash = q.value(7).toString();
-        o.remark = q.value(8).toString();
+        HistoryRow row{StoredOrder::fromRow(q), QString()};
+        const StoredOrder& o = row.order;
         const double d =
             leadingDouble(o.cash) - (leadingDouble(o.total) - leadingDouble(o.discount));
         if (d < 0)
