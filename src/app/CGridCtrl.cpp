@@ -1,10 +1,12 @@
 #include "app/CGridCtrl.h"
 
+#include "app/GridModel.h"
+
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -15,16 +17,18 @@ QString headerStyle() {
     return QStringLiteral("QHeaderView::section { background-color: rgb(220, 216, 201);"
                           " border: none; border-right: 1px solid #a8a496;"
                           " border-bottom: 1px solid #a8a496; padding: 0 2px; }"
-                          "QTableWidget { background-color: white; gridline-color: #c8c8c8; }");
+                          "QTableView { background-color: white; gridline-color: #c8c8c8; }");
 }
 
 } // namespace
 
-CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(this)) {
+CGridCtrl::CGridCtrl(QWidget* parent)
+    : QWidget(parent), m_model(new GridModel(this)), m_table(new QTableView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
     setFocusProxy(m_table);
+    m_table->setModel(m_model);
 
     m_table->setStyleSheet(headerStyle());
     QHeaderView* top = m_table->horizontalHeader();
@@ -46,11 +50,12 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent), m_table(new QTableWidge
     connect(top, &QHeaderView::sectionClicked, this, &CGridCtrl::onHeaderClicked);
     connect(side, &QHeaderView::sectionClicked, this,
             [this](int section) { emit clicked(section + 1, 0); });
-    connect(m_table, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { emit clicked(row + 1, column + 1); });
-    connect(m_table, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int column) { emit doubleClicked(row + 1, column + 1); });
-    connect(m_table, &QTableWidget::itemChanged, this, &CGridCtrl::onItemChanged);
+    connect(m_table, &QTableView::clicked, this,
+            [this](const QModelIndex& at) { emit clicked(at.row() + 1, at.column() + 1); });
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& at) { emit doubleClicked(at.row() + 1, at.column() + 1); });
+    m_model->setEditedHandler(
+        [this](int row, int column) { emit cellEdited(row + 1, column + 1); });
     setEditable(false);
     applySelectionMode();
 }
@@ -58,43 +63,44 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent), m_table(new QTableWidge
 CGridCtrl::~CGridCtrl() {
     // An editor still open commits while the table goes away; this object is
     // no longer there to hear it.
+    m_model->setEditedHandler({});
     m_table->disconnect(this);
     m_table->horizontalHeader()->disconnect(this);
     m_table->verticalHeader()->disconnect(this);
 }
 
 void CGridCtrl::setColumns(const QStringList& titles) {
-    m_table->setRowCount(0);
     m_cornerTitle = titles.value(0);
-    const int dataColumns = qMax(0, int(titles.size()) - 1);
-    m_table->setColumnCount(dataColumns);
-    m_table->setHorizontalHeaderLabels(titles.mid(1));
+    m_model->setTitles(titles.mid(1));
     m_sortColumn = -1;
     m_table->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 int CGridCtrl::columnCount() const {
-    return m_table->columnCount() + 1;
+    return m_model->columnCount() + 1;
 }
 int CGridCtrl::rowCount() const {
-    return m_table->rowCount() + 1;
+    return m_model->rowCount() + 1;
 }
 
 int CGridCtrl::appendRow(const QStringList& cells) {
-    const int row = insertRow(QString::number(rowCount()));
-    for (int c = 0; c < cells.size(); ++c)
-        setText(row, c + 1, cells.at(c));
+    const int row = rowCount();
+    m_model->insert(row - 1, {{QString::number(row), cells}});
     return row;
+}
+
+void CGridCtrl::appendRows(const QList<QStringList>& rows) {
+    QList<std::pair<QString, QStringList>> numbered;
+    numbered.reserve(rows.size());
+    int number = rowCount();
+    for (const QStringList& cells : rows)
+        numbered.append({QString::number(number++), cells});
+    m_model->insert(m_model->rowCount(), numbered);
 }
 
 int CGridCtrl::insertRow(const QString& heading, int position) {
     const int row = (position < 1 || position > dataRowCount()) ? rowCount() : position;
-    m_settingText = true;
-    m_table->insertRow(row - 1);
-    m_table->setVerticalHeaderItem(row - 1, new QTableWidgetItem(heading));
-    for (int c = 0; c < m_table->columnCount(); ++c)
-        m_table->setItem(row - 1, c, new QTableWidgetItem);
-    m_settingText = false;
+    m_model->insert(row - 1, {{heading, {}}});
     return row;
 }
 
@@ -102,7 +108,7 @@ void CGridCtrl::deleteRow(int row) {
     if (row < 1 || row >= rowCount())
         return;
     const bool hadFocus = focusCell().row == row;
-    m_table->removeRow(row - 1);
+    m_model->remove(row - 1);
     if (hadFocus) {
         m_table->setCurrentIndex(QModelIndex());
         m_table->clearSelection();
@@ -110,12 +116,11 @@ void CGridCtrl::deleteRow(int row) {
 }
 
 void CGridCtrl::deleteNonFixedRows() {
-    m_table->setRowCount(0);
+    m_model->clearRows();
 }
 
 void CGridCtrl::deleteAll() {
-    m_table->setRowCount(0);
-    m_table->setColumnCount(0);
+    m_model->clearAll();
     m_cornerTitle.clear();
 }
 
@@ -123,39 +128,29 @@ bool CGridCtrl::contains(int row, int column) const {
     return row >= 0 && column >= 0 && row < rowCount() && column < columnCount();
 }
 
-QTableWidgetItem* CGridCtrl::item(int row, int column) const {
-    if (row == 0)
-        return m_table->horizontalHeaderItem(column - 1);
-    if (column == 0)
-        return m_table->verticalHeaderItem(row - 1);
-    return m_table->item(row - 1, column - 1);
-}
-
 QString CGridCtrl::text(int row, int column) const {
     if (!contains(row, column))
         return {};
     if (row == 0 && column == 0)
         return m_cornerTitle;
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
+    if (row == 0)
+        return m_model->title(column - 1);
+    if (column == 0)
+        return m_model->heading(row - 1);
+    return m_model->cell(row - 1, column - 1);
 }
 
 void CGridCtrl::setText(int row, int column, const QString& text) {
     if (!contains(row, column))
         return;
-    m_settingText = true;
-    if (row == 0 && column == 0) {
+    if (row == 0 && column == 0)
         m_cornerTitle = text;
-    } else if (QTableWidgetItem* cell = item(row, column)) {
-        cell->setText(text);
-    } else if (row == 0) {
-        m_table->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(text));
-    } else if (column == 0) {
-        m_table->setVerticalHeaderItem(row - 1, new QTableWidgetItem(text));
-    } else {
-        m_table->setItem(row - 1, column - 1, new QTableWidgetItem(text));
-    }
-    m_settingText = false;
+    else if (row == 0)
+        m_model->setTitle(column - 1, text);
+    else if (column == 0)
+        m_model->setHeading(row - 1, text);
+    else
+        m_model->setCell(row - 1, column - 1, text);
 }
 
 QStringList CGridCtrl::rowTexts(int row) const {
@@ -203,24 +198,25 @@ void CGridCtrl::setFocusCell(int row, int column) {
         m_table->setCurrentIndex(QModelIndex());
         return;
     }
-    m_table->setCurrentCell(row - 1, column - 1);
+    m_table->setCurrentIndex(m_model->index(row - 1, column - 1));
 }
 
 void CGridCtrl::selectRows(int first, int last) {
     m_table->clearSelection();
     const int from = qMax(1, first);
     const int to = qMin(last, rowCount() - 1);
-    if (from > to || m_table->columnCount() == 0)
+    if (from > to || m_model->columnCount() == 0)
         return;
-    m_table->setRangeSelected(
-        QTableWidgetSelectionRange(from - 1, 0, to - 1, m_table->columnCount() - 1), true);
+    const QItemSelection range(m_model->index(from - 1, 0),
+                               m_model->index(to - 1, m_model->columnCount() - 1));
+    m_table->selectionModel()->select(range, QItemSelectionModel::Select);
 }
 
 QList<int> CGridCtrl::selectedRows() const {
     QList<int> rows;
-    const auto ranges = m_table->selectedRanges();
-    for (const QTableWidgetSelectionRange& range : ranges) {
-        for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+    const QItemSelection selection = m_table->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
             if (!rows.contains(r + 1))
                 rows.append(r + 1);
         }
@@ -239,7 +235,7 @@ CGridCtrl::Cell CGridCtrl::cellAt(const QPoint& point) const {
 QRect CGridCtrl::cellRect(int row, int column) const {
     if (row < 1 || column < 1 || !contains(row, column))
         return {};
-    return m_table->visualRect(m_table->model()->index(row - 1, column - 1));
+    return m_table->visualRect(m_model->index(row - 1, column - 1));
 }
 
 QWidget* CGridCtrl::cellArea() const {
@@ -251,18 +247,9 @@ void CGridCtrl::sortByColumn(int column, bool ascending) {
         return;
     m_sortColumn = column;
     m_sortAscending = ascending;
-    // The table's own sort would leave the numbers behind, so whole rows are
-    // moved, numbers included; rows with equal keys keep their order.
-    QList<QStringList> rows;
-    for (int r = 1; r < rowCount(); ++r)
-        rows.append(QStringList{text(r, 0)} + rowTexts(r));
-    std::stable_sort(rows.begin(), rows.end(), [column, ascending](const auto& a, const auto& b) {
-        return ascending ? a.at(column) < b.at(column) : b.at(column) < a.at(column);
-    });
-    for (int r = 1; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c)
-            setText(r, c, rows.at(r - 1).at(c));
-    }
+    // The view's own sort would leave the numbers behind, so whole rows are
+    // moved, numbers included.
+    m_model->sortRows(column - 1, ascending);
     const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_table->horizontalHeader()->setSortIndicator(column - 1, order);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
@@ -271,7 +258,7 @@ void CGridCtrl::sortByColumn(int column, bool ascending) {
 void CGridCtrl::ensureVisible(int row, int column) {
     if (row < 1 || !contains(row, qMax(column, 1)))
         return;
-    m_table->scrollToItem(m_table->item(row - 1, qMax(column, 1) - 1));
+    m_table->scrollTo(m_model->index(row - 1, qMax(column, 1) - 1));
 }
 
 void CGridCtrl::setListMode(bool on) {
@@ -304,17 +291,6 @@ void CGridCtrl::onHeaderClicked(int section) {
         return;
     const int column = section + 1;
     sortByColumn(column, column == m_sortColumn ? !m_sortAscending : true);
-}
-
-void CGridCtrl::onItemChanged(QTableWidgetItem* changed) {
-    // Items only report a change when their text really differs; the screens'
-    // own writes are not edits.
-    if (m_settingText || !changed || changed->tableWidget() != m_table)
-        return;
-    const int row = m_table->row(changed);
-    const int column = m_table->column(changed);
-    if (row >= 0 && column >= 0)
-        emit cellEdited(row + 1, column + 1);
 }
 
 bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {

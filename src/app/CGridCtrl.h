@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
+class GridModel;
 
 // The one grid of the program. Cells hold text. Row 0 is the fixed header row
 // and column 0 the fixed number column; both are counted, so the first data
@@ -36,6 +36,9 @@ public:
 
     // Adds a row at the end, numbered with its index; `cells` fill columns 1 on.
     int appendRow(const QStringList& cells = {});
+    // Adds many rows at once, each numbered as appendRow() would; the view
+    // lays itself out once instead of once per row.
+    void appendRows(const QList<QStringList>& rows);
     // Inserts a row at `position` (-1: at the end) with `heading` in column 0.
     int insertRow(const QString& heading, int position = -1);
     void deleteRow(int row);
@@ -76,7 +79,7 @@ public:
     void setSortable(bool on) { m_sortable = on; }
     bool isEditable() const { return m_editable; }
 
-    QTableWidget* view() const { return m_table; }
+    QTableView* view() const { return m_table; }
 
 signals:
     void clicked(int row, int column);
@@ -89,19 +92,17 @@ protected:
 
 private:
     bool contains(int row, int column) const;
-    QTableWidgetItem* item(int row, int column) const;
     void applySelectionMode();
     void onHeaderClicked(int section);
-    void onItemChanged(QTableWidgetItem* changed);
     void paintCorner(QWidget* corner);
 
-    QTableWidget* m_table;
+    GridModel* m_model;
+    QTableView* m_table;
     QString m_cornerTitle;
     bool m_listMode = false;
     bool m_editable = false;
     bool m_multiSelect = false;
     bool m_sortable = true;
-    bool m_settingText = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
 };

@@ -141,8 +141,11 @@ void CCustomerDlg::loadList() {
 
 void CCustomerDlg::showCustomers(const QList<Customer>& customers) {
     m_grid->deleteNonFixedRows();
+    QList<QStringList> cells;
+    cells.reserve(customers.size());
     for (const Customer& c : customers)
-        appendCustomer(c);
+        cells.append(cellsOf(c));
+    m_grid->appendRows(cells);
 }
 
 void CCustomerDlg::appendCustomer(const Customer& customer) {

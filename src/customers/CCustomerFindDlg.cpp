@@ -92,8 +92,11 @@ void CCustomerFindDlg::search() {
             m_showAll->isChecked()
                 ? customers.all()
                 : customers.search(kFields[qMax(0, m_field->currentIndex())], m_text->text());
+        QList<QStringList> cells;
+        cells.reserve(found.size());
         for (const Customer& c : found)
-            m_grid->appendRow({c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic});
+            cells.append({c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic});
+        m_grid->appendRows(cells);
     } catch (const DbError& e) {
         m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
     }

@@ -115,10 +115,13 @@ void CDepositDlg::keyPressEvent(QKeyEvent* event) {
 void CDepositDlg::loadHistory() {
     try {
         const QList<DepositLedger::Entry> history = DepositLedger(m_context.db).history(m_customer);
-        for (const DepositLedger::Entry& e : history) {
-            m_grid->appendRow(cellsOf(e));
-            m_balance->setText(e.balance);
-        }
+        QList<QStringList> cells;
+        cells.reserve(history.size());
+        for (const DepositLedger::Entry& e : history)
+            cells.append(cellsOf(e));
+        m_grid->appendRows(cells);
+        if (!history.isEmpty())
+            m_balance->setText(history.constLast().balance);
     } catch (const DbError& e) {
         m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
     }

@@ -278,12 +278,11 @@ void OrderScreen::loadPriceList(const QString& type) {
 
 void OrderScreen::showPrices(const QList<BusinessPrice>& rows) {
     CGridCtrl* grid = m_prices->priceGrid();
-    grid->setUpdatesEnabled(false);
-    for (const BusinessPrice& p : rows) {
-        const int row = grid->appendRow({p.category, p.name, p.unit, p.special, p.price});
-        grid->setRowHeight(row, 18);
-    }
-    grid->setUpdatesEnabled(true);
+    QList<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const BusinessPrice& p : rows)
+        cells.append({p.category, p.name, p.unit, p.special, p.price});
+    grid->appendRows(cells);
 }
 
 void OrderScreen::onCategoryChosen(int index) {

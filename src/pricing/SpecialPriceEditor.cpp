@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <utility>
 

@@ -158,14 +158,14 @@ void CHistoryQueryDlg::query() {
     } catch (const DbError& e) {
         inform(e.text(), true);
     }
-    m_orders->setUpdatesEnabled(false);
+    QList<QStringList> cells;
+    cells.reserve(m_rows.size());
     for (const HistoryRow& r : std::as_const(m_rows)) {
         const StoredOrder& o = r.order;
-        const int row = m_orders->appendRow({o.number, o.customer, o.telephone, shownTime(o.time),
-                                             o.total, r.owed, o.remark, o.discount, o.cash});
-        m_orders->setRowHeight(row, 18);
+        cells.append({o.number, o.customer, o.telephone, shownTime(o.time), o.total, r.owed,
+                      o.remark, o.discount, o.cash});
     }
-    m_orders->setUpdatesEnabled(true);
+    m_orders->appendRows(cells);
     m_count->setText(QStringLiteral("%1个").arg(m_rows.size()));
     showTotals();
 }
@@ -186,12 +186,14 @@ void CHistoryQueryDlg::showLines(int row) {
         m_shownLines.clear();
         inform(e.text(), true);
     }
+    QList<QStringList> rows;
     for (const OrderLine& line : std::as_const(m_shownLines)) {
         QStringList cells;
         for (int c = OrderLine::Material; c < OrderLine::ColumnCount; ++c)
             cells.append(line.cells[c]);
-        m_lines->setRowHeight(m_lines->appendRow(cells), 18);
+        rows.append(cells);
     }
+    m_lines->appendRows(rows);
 }
 
 void CHistoryQueryDlg::deleteSelected() {

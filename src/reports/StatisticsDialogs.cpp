@@ -148,12 +148,11 @@ void CDebtStatDlg::fill() {
     } catch (const DbError& e) {
         m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
     }
-    m_grid->setUpdatesEnabled(false);
-    for (const CustomerStanding& s : std::as_const(m_standings)) {
-        const int row = m_grid->appendRow({s.name, s.telephone, s.person, s.balance, s.debt});
-        m_grid->setRowHeight(row, 18);
-    }
-    m_grid->setUpdatesEnabled(true);
+    QList<QStringList> cells;
+    cells.reserve(m_standings.size());
+    for (const CustomerStanding& s : std::as_const(m_standings))
+        cells.append({s.name, s.telephone, s.person, s.balance, s.debt});
+    m_grid->appendRows(cells);
     m_count->setText(QStringLiteral("共 %1 个客户").arg(m_standings.size()));
     showTotals();
 }
@@ -240,11 +239,10 @@ void CSalesStatDlg::query() {
     } catch (const DbError& e) {
         m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
     }
-    for (const SalesRow& r : std::as_const(rows)) {
-        const int row =
-            m_grid->appendRow({r.material, r.category, r.name, r.quantity, r.area, r.amount});
-        m_grid->setRowHeight(row, 18);
-    }
+    QList<QStringList> cells;
+    for (const SalesRow& r : std::as_const(rows))
+        cells.append({r.material, r.category, r.name, r.quantity, r.area, r.amount});
+    m_grid->appendRows(cells);
     const SalesTotals t = TotalsOf(rows);
     m_quantity->setText(QStringLiteral("销售量合计：%1").arg(t.quantity));
     m_area->setText(QStringLiteral("销售面积合计：%1").arg(t.area));

@@ -410,10 +410,10 @@ void CAreaScanDlg::openRules() {
 
 void CAreaScanDlg::showRowsFrom(int first) {
     const QList<ScanRow>& rows = m_list.rows();
-    for (int i = first; i < rows.size(); ++i) {
-        const int row = m_grid->appendRow(cellsOf(rows[i]));
-        m_grid->setRowHeight(row, CGridCtrl::kRowHeight);
-    }
+    QList<QStringList> cells;
+    for (int i = first; i < rows.size(); ++i)
+        cells.append(cellsOf(rows[i]));
+    m_grid->appendRows(cells);
 }
 
 void CAreaScanDlg::showList() {

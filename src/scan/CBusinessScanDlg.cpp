@@ -151,13 +151,11 @@ void CBusinessScanDlg::scan() {
 
 void CBusinessScanDlg::showList() {
     m_grid->deleteNonFixedRows();
-    const QList<BusinessScanRow>& rows = m_list.rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        const BusinessScanRow& r = rows[i];
-        const int row = m_grid->appendRow(
-            {r.category, r.name, r.unit, r.price, r.quantity, r.subtotal, r.remark});
-        m_grid->setText(row, 0, QString::number(i + 1));
-    }
+    QList<QStringList> cells;
+    for (const BusinessScanRow& r : m_list.rows())
+        cells.append({r.category, r.name, r.unit, r.price, r.quantity, r.subtotal, r.remark});
+    // Numbered 1, 2, ... like the list, being the only rows.
+    m_grid->appendRows(cells);
     m_totalQuantity->setText(QString::number(m_list.totalQuantity()));
     m_totalMoney->setText(m_list.totalMoneyText());
 }

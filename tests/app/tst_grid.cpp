@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -40,9 +40,10 @@ struct ShownGrid {
 
 // Types `text` into the in-place editor of a cell and commits it with Enter.
 void editCell(CGridCtrl& grid, int row, int col, const QString& text) {
-    QTableWidget* table = grid.view();
-    table->setCurrentCell(row - 1, col - 1);
-    table->editItem(table->item(row - 1, col - 1));
+    QTableView* table = grid.view();
+    const QModelIndex cell = table->model()->index(row - 1, col - 1);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
     auto* editor = table->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->selectAll();
@@ -78,6 +79,9 @@ void TestGrid::modelIsSound() {
     grid.setColumns({"序号", "a", "b"});
     grid.appendRow({"1", "2"});
     grid.appendRow({"3", "4"});
+    grid.appendRows({{"5", "6", "dropped"}, {"7"}});
+    grid.insertRow(QStringLiteral("首"), 1);
+    grid.setText(2, 2, QStringLiteral("x"));
     grid.sortByColumn(1, false);
     grid.deleteRow(1);
     grid.deleteNonFixedRows();
@@ -115,6 +119,12 @@ void TestGrid::numbersAreNeverRenumbered() {
     QCOMPARE(grid.insertRow(QStringLiteral("首"), 1), 1);
     QCOMPARE(numbers(grid), (QStringList{"首", "1", "3", "3"}));
     QCOMPARE(grid.insertRow(QStringLiteral("尾")), 5);
+    // Many rows at once are numbered as one by one; short rows are padded,
+    // long ones cut at the last column.
+    grid.appendRows({{"u", "cut"}, {}});
+    QCOMPARE(numbers(grid), (QStringList{"首", "1", "3", "3", "尾", "6", "7"}));
+    QCOMPARE(grid.rowTexts(6), QStringList{"u"});
+    QCOMPARE(grid.rowTexts(7), QStringList{""});
 }
 
 void TestGrid::cellsOutsideTheTable() {
@@ -153,8 +163,11 @@ void TestGrid::headerClickSortsAndReverses() {
     grid.setListMode(true);
     QHeaderView* header = grid.view()->horizontalHeader();
     const QPoint nameHeader(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    grid.setFocusCell(1, 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
     QCOMPARE(column(grid, 1), (QStringList{"丙", "乙", "甲"}));
+    // The focus stays on its row, wherever the row went.
+    QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{2, 2}));
     // The numbers and the other cells travel with their rows.
     QCOMPARE(numbers(grid), (QStringList{"3", "1", "2"}));
     QCOMPARE(column(grid, 2), (QStringList{"1", "2", "10"}));

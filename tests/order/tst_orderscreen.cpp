@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -222,8 +222,8 @@ void OrderScreenTest::editingALineRecomputes() {
     c.addBusiness("12寸");
     c.addBusiness("10寸");
     // The operator types 3 into the 数量 of the first line.
-    QTableWidgetItem* quantity = c.lines()->view()->item(0, OrderLine::Quantity - 1);
-    quantity->setText("3");
+    QAbstractItemModel* lines = c.lines()->view()->model();
+    lines->setData(lines->index(0, OrderLine::Quantity - 1), QStringLiteral("3"));
     QCOMPARE(c.order().line(0).at(OrderLine::Subtotal), QString("180.00"));
     QCOMPARE(c.figure(1032), QString("280.00"));
     // Deleting line 2 keeps the numbers 1 and 3.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <functional>
+
+// The texts behind CGridCtrl: one heading (the number column) and one text
+// per data column for every row. Indexes are the view's: row 0 is the first
+// data row, column 0 the first data column.
+class GridModel : public QAbstractTableModel {
+public:
+    using EditedHandler = std::function<void(int row, int column)>;
+
+    explicit GridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    // Called when an editor of the view changed a cell's text.
+    void setEditedHandler(EditedHandler handler) { m_edited = std::move(handler); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setTitles(const QStringList& titles);
+    QString title(int column) const { return m_titles.value(column); }
+    void setTitle(int column, const QString& text);
+
+    QString heading(int row) const { return m_headings.value(row); }
+    void setHeading(int row, const QString& text);
+    QString cell(int row, int column) const;
+    // A write by the program, not an edit: no edited notification.
+    void setCell(int row, int column, const QString& text);
+
+    // Inserts rows of (heading, cells) at `position`; cells past the column
+    // count are dropped, missing ones are empty.
+    void insert(int position, const QList<std::pair<QString, QStringList>>& rows);
+    void remove(int row);
+    void clearRows();
+    void clearAll();
+
+    // Moves whole rows, headings included; rows with equal keys keep their order.
+    void sortRows(int column, bool ascending);
+
+private:
+    QStringList m_titles;
+    QStringList m_headings;
+    QList<QStringList> m_cells;
+    EditedHandler m_edited;
+};
