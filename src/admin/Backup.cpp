@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -15,10 +14,7 @@ namespace {
 constexpr int kMaxCopiesPerSecond = 1000;
 
 sqlite3* sqliteHandle(Database& db) {
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("数据库未打开，无法备份"));
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* connection = db.sqliteHandle();
     if (!connection)
         throw DbError(QStringLiteral("数据库未打开，无法备份"));
     return connection;

@@ -1,6 +1,7 @@
 #include "customers/CustomerRepository.h"
 
 #include "store/Database.h"
+#include "store/Rows.h"
 
 #include <QSqlQuery>
 
@@ -9,9 +10,8 @@ namespace {
 const QString kSelect = QStringLiteral("select kh,tel,dz,fzr,QQ,zjm from custominfo");
 const QString kLike = QStringLiteral(" like ? escape '\\'");
 
-Customer readCustomer(const QSqlQuery& q) {
-    return Customer{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                    q.value(3).toString(), q.value(4).toString(), q.value(5).toString()};
+Customer readCustomer(const Rows& q) {
+    return Customer{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)};
 }
 
 QString columnOf(CustomerRepository::Field field) {
@@ -44,7 +44,7 @@ QString containsPattern(const QString& text) {
 
 QList<Customer> CustomerRepository::select(const QString& where, const QVariantList& values) {
     QList<Customer> list;
-    QSqlQuery q = m_db.exec(kSelect + where + m_db.insertionOrder(), values);
+    Rows q(m_db, kSelect + where + m_db.insertionOrder(), values);
     while (q.next())
         list.append(readCustomer(q));
     return list;
@@ -56,11 +56,10 @@ QList<Customer> CustomerRepository::all() {
 
 QStringList CustomerRepository::names() {
     QStringList list;
-    QSqlQuery q = m_db.exec(QStringLiteral("select kh from custominfo") + m_db.insertionOrder());
-    while (q.next()) {
-        if (!q.value(0).isNull())
-            list.append(q.value(0).toString());
-    }
+    Rows q(m_db, QStringLiteral("select kh from custominfo where kh is not null") +
+                     m_db.insertionOrder());
+    while (q.next())
+        list.append(q.text(0));
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "customers/DepositLedger.h"
 
 #include "store/Database.h"
+#include "store/Rows.h"
 #include "store/TextNumber.h"
 
 #include <QSqlQuery>
@@ -27,12 +28,11 @@ QString DepositLedger::append(const Movement& m, double newBalance) {
 
 QList<DepositLedger::Entry> DepositLedger::history(const QString& customer) {
     QList<Entry> list;
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh"), {customer});
+    Rows q(m_db, QStringLiteral("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh"),
+           {customer});
     while (q.next()) {
-        list.append(Entry{q.value(0).toLongLong(), readDateTime(q.value(1)), q.value(2).toString(),
-                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                          q.value(6).toString()});
+        list.append(Entry{q.integer(0), readDateTime(q.value(1)), q.text(2), q.text(3), q.text(4),
+                          q.text(5), q.text(6)});
     }
     return list;
 }

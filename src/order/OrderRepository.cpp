@@ -2,6 +2,7 @@
 
 #include "customers/DepositLedger.h"
 #include "store/Database.h"
+#include "store/Rows.h"
 #include "store/TextNumber.h"
 
 #include <QSqlQuery>
@@ -10,17 +11,17 @@ QString StoredOrder::columns() {
     return QStringLiteral("编号,dh,khmc,lxdh,sj,je,yh,xs,bz");
 }
 
-StoredOrder StoredOrder::fromRow(const QSqlQuery& q) {
+StoredOrder StoredOrder::fromRow(const Rows& q) {
     StoredOrder o;
-    o.entry = q.value(0).toLongLong();
-    o.number = q.value(1).toString();
-    o.customer = q.value(2).toString();
-    o.telephone = q.value(3).toString();
+    o.entry = q.integer(0);
+    o.number = q.text(1);
+    o.customer = q.text(2);
+    o.telephone = q.text(3);
     o.time = readDateTime(q.value(4));
-    o.total = q.value(5).toString();
-    o.discount = q.value(6).toString();
-    o.cash = q.value(7).toString();
-    o.remark = q.value(8).toString();
+    o.total = q.text(5);
+    o.discount = q.text(6);
+    o.cash = q.text(7);
+    o.remark = q.text(8);
     return o;
 }
 
@@ -116,8 +117,8 @@ std::optional<qint64> OrderRepository::findEntry(const QString& number) {
 }
 
 std::optional<StoredOrder> OrderRepository::load(qint64 entry) {
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select %1 from lsdj where 编号=?").arg(StoredOrder::columns()), {entry});
+    Rows q(m_db, QStringLiteral("select %1 from lsdj where 编号=?").arg(StoredOrder::columns()),
+           {entry});
     if (!q.next())
         return std::nullopt;
     return StoredOrder::fromRow(q);
@@ -131,16 +132,17 @@ std::optional<StoredOrder> OrderRepository::loadByNumber(const QString& number) 
 QList<OrderLine> OrderRepository::lines(const QString& number) {
     // Lines come back in the order they were written.
     const QString order = m_db.insertionOrder();
-    QSqlQuery q = m_db.exec(QStringLiteral("select ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,"
-                                           "xiangcefei,xj,bz from djmx where dh=?") +
-                                order,
-                            {number});
+    Rows q(m_db,
+           QStringLiteral("select ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,xiangcefei,xj,bz "
+                          "from djmx where dh=?") +
+               order,
+           {number});
     QList<OrderLine> list;
     while (q.next()) {
         OrderLine line;
         line.number = int(list.size()) + 1;
         for (int c = OrderLine::Material; c <= OrderLine::Remark; ++c)
-            line.cells[c] = q.value(c - 1).toString();
+            line.cells[c] = q.text(c - 1);
         list.append(line);
     }
     return list;

@@ -10,8 +10,7 @@
 #include <optional>
 
 class Database;
-class QSqlQuery;
-class QSqlQuery;
+class Rows;
 
 // The header of a stored order (lsdj).
 struct StoredOrder {
@@ -27,7 +26,7 @@ struct StoredOrder {
 
     // The lsdj columns every reader selects, in the order fromRow reads them.
     static QString columns();
-    static StoredOrder fromRow(const QSqlQuery& row);
+    static StoredOrder fromRow(const Rows& row);
 };
 
 // Why a save was refused before anything was written.

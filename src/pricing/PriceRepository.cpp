@@ -2,6 +2,7 @@
 
 #include "customers/Customer.h"
 #include "store/Database.h"
+#include "store/Rows.h"
 
 #include <QSqlQuery>
 
@@ -40,14 +41,12 @@ QStringList PriceRepository::categoriesOfType(const QString& owner, const QStrin
 QList<BusinessPrice> PriceRepository::readPrices(const QString& where, const QVariantList& values) {
     QList<BusinessPrice> list;
     const QString rowId = m_db.isSqlite() ? QStringLiteral("rowid") : QStringLiteral("0");
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select %1,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd ").arg(rowId) + where,
-        values);
+    Rows q(m_db,
+           QStringLiteral("select %1,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd ").arg(rowId) + where,
+           values);
     while (q.next()) {
-        list.append(BusinessPrice{q.value(0).toLongLong(), q.value(1).toString(),
-                                  q.value(2).toString(), q.value(3).toString(),
-                                  q.value(4).toString(), q.value(5).toString(),
-                                  q.value(6).toString(), q.value(7).toString()});
+        list.append(BusinessPrice{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4),
+                                  q.text(5), q.text(6), q.text(7)});
     }
     return list;
 }

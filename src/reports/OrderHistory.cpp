@@ -3,6 +3,7 @@
 #include "customers/CustomerRepository.h"
 #include "order/OrderMath.h"
 #include "store/Database.h"
+#include "store/Rows.h"
 #include "store/TextNumber.h"
 
 #include <QSqlQuery>
@@ -42,7 +43,7 @@ QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
     sql += QStringLiteral(" order by 编号");
 
     QList<HistoryRow> rows;
-    QSqlQuery q = db.exec(sql, values);
+    Rows q(db, sql, values);
     while (q.next()) {
         HistoryRow row{StoredOrder::fromRow(q), QString()};
         const StoredOrder& o = row.order;
@@ -50,7 +51,7 @@ QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
             leadingDouble(o.cash) - (leadingDouble(o.total) - leadingDouble(o.discount));
         if (d < 0)
             row.owed = TextNumber::money(d);
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -71,12 +72,25 @@ void Database::close() {
     m_depth = 0;
 }
 
-bool Database::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+bool Database::isOpen() const {
+    return m_db.isValid() && m_db.isOpen();
+}
 
-bool Database::isSqlite() const { return m_db.driverName() == QLatin1String("QSQLITE"); }
+bool Database::isSqlite() const {
+    return m_db.driverName() == QLatin1String("QSQLITE");
+}
 
 QString Database::insertionOrder() const {
     return isSqlite() ? QStringLiteral(" order by rowid") : QString();
+}
+
+sqlite3* Database::sqliteHandle() {
+    if (!m_db.isOpen())
+        return nullptr;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
@@ -142,7 +156,9 @@ void Database::inTransaction(const std::function<void()>& work) {
     transaction.commit();
 }
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.beginTransaction(); }
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.beginTransaction();
+}
 
 Transaction::~Transaction() {
     if (!m_done)

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+struct sqlite3;
+
 // Owns the one connection to the shop's database. Every statement is prepared
 // and takes its values bound: a quote in a customer name is just a character.
 class Database {
@@ -34,6 +36,8 @@ public:
     // of their own (an index could otherwise hand them back sorted).
     QString insertionOrder() const;
     QSqlDatabase& connection() { return m_db; }
+    // The engine's own handle of this connection, nullptr when closed.
+    sqlite3* sqliteHandle();
 
     // Runs one statement with bound values and returns the active query.
     // Throws DbError on failure.

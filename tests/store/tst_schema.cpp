@@ -1,9 +1,10 @@
-#include "TestData.h"
 #include "admin/OperatorRepository.h"
 #include "customers/CustomerRepository.h"
 #include "store/PasswordHash.h"
 #include "store/ProfileFile.h"
+#include "store/Rows.h"
 #include "store/Schema.h"
+#include "TestData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,14 +22,17 @@ QStringList columns(Database& db, const QString& table) {
 
 QStringList schemaDump(Database& db) {
     QStringList rows;
-    QSqlQuery q = db.exec(QStringLiteral("select type, name, sql from sqlite_master order by name"));
+    QSqlQuery q =
+        db.exec(QStringLiteral("select type, name, sql from sqlite_master order by name"));
     while (q.next())
         rows.append(q.value(0).toString() + u'|' + q.value(1).toString() + u'|' +
                     q.value(2).toString());
     return rows;
 }
 
-int count(Database& db, const QString& sql) { return db.scalar(sql).toInt(); }
+int count(Database& db, const QString& sql) {
+    return db.scalar(sql).toInt();
+}
 
 // An old shop database: the five installed tables as they came, plus czqx
 // holding one operator with a clear-text password.
@@ -38,7 +42,8 @@ void makeOldDatabase(const DataFolderFiles& files, bool withQQ, bool withCzqx) {
     db.exec("create table custominfo(kh text, tel text, dz text)");
     if (withQQ)
         db.exec("alter table custominfo add QQ varchar(50)");
-    db.exec("create table ywkd(kh text, ywlx text, ywlb text, yw text, dw text, dj text, tsj text)");
+    db.exec(
+        "create table ywkd(kh text, ywlx text, ywlb text, yw text, dw text, dj text, tsj text)");
     db.exec("create table pmj(kh text, jglx text, jg text, tsj text, by1 text)");
     db.exec("create table lsdj(编号 integer primary key autoincrement, dh text, khmc text, "
             "lxdh text, sj datetime, je text, yh text, xs text, bz text, qk text)");
@@ -71,6 +76,7 @@ private Q_SLOTS:
     void reportQueriesReadTheirIndexes_data();
     void reportQueriesReadTheirIndexes();
     void preparedStatementRunsAgainWithNewValues();
+    void rowsReadWhatTheDriverReads();
     void storedTimesAreRead_data();
     void storedTimesAreRead();
 };
@@ -80,9 +86,8 @@ void SchemaTest::newDatabase() {
     QVERIFY2(f.upgradeMessages.isEmpty(), qPrintable(f.upgradeMessages.join('\n')));
     Database& db = f.db;
     QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "fzr", "QQ", "zjm"}));
-    QCOMPARE(columns(db, "djmx"),
-             QStringList({"dh", "ywlx", "ywlb", "ywmc", "dw", "cd", "hd", "dj", "sl", "mj", "xj",
-                          "bz", "shuchufei", "xiangcefei"}));
+    QCOMPARE(columns(db, "djmx"), QStringList({"dh", "ywlx", "ywlb", "ywmc", "dw", "cd", "hd", "dj",
+                                               "sl", "mj", "xj", "bz", "shuchufei", "xiangcefei"}));
     QCOMPARE(columns(db, "lsdj").first(), QString("编号"));
     QCOMPARE(columns(db, "yck"), QStringList({"bh", "kh", "sj", "lx", "je", "ye", "jsr", "bz"}));
     QCOMPARE(columns(db, "hxjl"), QStringList({"bh", "kh", "sj", "je", "sje", "jsr", "bz"}));
@@ -100,10 +105,10 @@ void SchemaTest::newDatabase() {
     for (bool flag : all[0].flags)
         QVERIFY(flag);
 
-    for (const char* index : {"ix_lsdj_dh", "ix_lsdj_khmc", "ix_djmx_dh", "ix_yck_kh_bh",
-                              "ix_hxjl_kh", "ix_ywkd_owner", "ix_pmj_owner", "ix_custominfo_kh",
-                              "ix_czqx_logo", "ix_lsdj_sj", "ix_lsdj_debt", "ix_djmx_items",
-                              "ix_djmx_areas"})
+    for (const char* index :
+         {"ix_lsdj_dh", "ix_lsdj_khmc", "ix_djmx_dh", "ix_yck_kh_bh", "ix_hxjl_kh", "ix_ywkd_owner",
+          "ix_pmj_owner", "ix_custominfo_kh", "ix_czqx_logo", "ix_lsdj_sj", "ix_lsdj_debt",
+          "ix_djmx_items", "ix_djmx_areas"})
         QCOMPARE(count(db, QString("select count(*) from sqlite_master where name='%1'")
                                .arg(QLatin1String(index))),
                  1);
@@ -111,7 +116,8 @@ void SchemaTest::newDatabase() {
 
     // The order number is unique and the entry number counts up by itself.
     db.exec("insert into lsdj(dh, khmc, sj) values(?, ?, ?)",
-            {"20250305101010", "guest", Database::dateTimeText(QDateTime(QDate(2025, 3, 5), QTime(10, 10, 10)))});
+            {"20250305101010", "guest",
+             Database::dateTimeText(QDateTime(QDate(2025, 3, 5), QTime(10, 10, 10)))});
     QVERIFY_THROWS_EXCEPTION(DbError, db.exec("insert into lsdj(dh) values('20250305101010')"));
     QCOMPARE(db.scalar("select sj from lsdj").toString(), QString("2025-03-05 10:10:10"));
     QCOMPARE(db.scalar("select 编号 from lsdj").toInt(), 1);
@@ -299,12 +305,50 @@ void SchemaTest::preparedStatementRunsAgainWithNewValues() {
     QVERIFY_THROWS_EXCEPTION(DbError, PreparedStatement(f.db, "insert into nowhere values(?)"));
 }
 
+void SchemaTest::rowsReadWhatTheDriverReads() {
+    FreshDatabase f;
+    f.db.exec(
+        "insert into yck(kh,sj,je,ye) values(?,?,?,?)",
+        {"甲'乙", f.db.dateTimeValue(QDateTime(QDate(2025, 3, 5), QTime(9, 0))), 12.5, QVariant()});
+    f.db.exec("insert into yck(kh,je) values(?,?)", {"丙", 7});
+    // Bound the way exec binds them: a text, a number, a date.
+    Rows q(f.db, "select bh,kh,sj,je,ye from yck where kh in (?,?) and bh>=? order by bh",
+           {"甲'乙", "丙", 1});
+    QVERIFY(q.next());
+    QCOMPARE(q.integer(0), 1);
+    QCOMPARE(q.text(1), QStringLiteral("甲'乙"));
+    QCOMPARE(readDateTime(q.value(2)), QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
+    // Text columns hold numbers as text; NULL reads empty.
+    QCOMPARE(q.text(3), QStringLiteral("12.5"));
+    QVERIFY(q.text(4).isEmpty());
+    QVERIFY(!q.value(4).isValid());
+    QVERIFY(q.next());
+    QCOMPARE(q.text(3), QStringLiteral("7"));
+    QVERIFY(!q.next());
+
+    // Inside a transaction the rows written so far are seen; nothing after a rollback.
+    f.db.beginTransaction();
+    f.db.exec("insert into custominfo(kh) values('丁')");
+    {
+        Rows inside(f.db, "select count(*) from custominfo where kh='丁'");
+        QVERIFY(inside.next());
+        QCOMPARE(inside.integer(0), 1);
+    }
+    f.db.rollback();
+    QCOMPARE(count(f.db, "select count(*) from custominfo where kh='丁'"), 0);
+
+    QVERIFY_THROWS_EXCEPTION(DbError, Rows(f.db, "select * from nowhere"));
+    Database closed;
+    QVERIFY_THROWS_EXCEPTION(DbError, Rows(closed, "select 1"));
+}
+
 void SchemaTest::storedTimesAreRead_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QDateTime>("expected");
     QTest::newRow("stored form") << "2025-03-05 14:30:07"
                                  << QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7));
-    QTest::newRow("midnight") << "2024-02-29 00:00:00" << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+    QTest::newRow("midnight") << "2024-02-29 00:00:00"
+                              << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
     QTest::newRow("ISO with T") << "2025-03-05T14:30:07"
                                 << QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7));
     QTest::newRow("no such day") << "2025-02-30 10:00:00" << QDateTime();

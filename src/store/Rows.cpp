@@ -1,0 +1,95 @@
+#include "store/Rows.h"
+
+#include "store/Database.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+void bind(sqlite3_stmt* statement, int position, const QVariant& value) {
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, position);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(statement, position, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, position, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob64(statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
+                            SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text64(statement, position, text.constData(), sqlite3_uint64(text.size()),
+                            SQLITE_TRANSIENT, SQLITE_UTF8);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+Rows::Rows(Database& db, const QString& sql, const QVariantList& values) {
+    sqlite3* connection = db.sqliteHandle();
+    if (!connection)
+        throw DbError(QStringLiteral("数据库未打开"));
+    const QByteArray statement = sql.toUtf8();
+    if (sqlite3_prepare_v2(connection, statement.constData(), int(statement.size()), &m_statement,
+                           nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(connection)));
+    for (int i = 0; i < values.size(); ++i)
+        bind(m_statement, i + 1, values.at(i));
+}
+
+Rows::~Rows() {
+    sqlite3_finalize(m_statement);
+}
+
+bool Rows::next() {
+    const int step = sqlite3_step(m_statement);
+    if (step == SQLITE_ROW)
+        return true;
+    if (step != SQLITE_DONE)
+        fail();
+    return false;
+}
+
+void Rows::fail() const {
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))));
+}
+
+QString Rows::text(int column) const {
+    const auto* bytes = sqlite3_column_text(m_statement, column);
+    if (!bytes)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(bytes),
+                             sqlite3_column_bytes(m_statement, column));
+}
+
+qint64 Rows::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QVariant Rows::value(int column) const {
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return qlonglong(integer(column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    default:
+        return text(column);
+    }
+}
