@@ -1,11 +1,13 @@
 #include "app/Clock.h"
 #include "app/CPrintShopApp.h"
 #include "app/DataFolder.h"
+#include "app/LocalTimeZone.h"
 #include "app/Prompter.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pavotill"));
     QApplication::setOrganizationName(QStringLiteral("Pavo"));
