@@ -31,3 +31,16 @@ long long FloorDb::run(const char* sql, const QVariantList& values) {
         throw std::runtime_error(sqlite3_errmsg(m_db));
     return rows;
 }
+
+QString FloorDb::text(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(m_db));
+    QString value;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        if (const auto* text = sqlite3_column_text(statement, 0))
+            value = QString::fromUtf8(reinterpret_cast<const char*>(text));
+    }
+    sqlite3_finalize(statement);
+    return value;
+}

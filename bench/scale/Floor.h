@@ -17,6 +17,8 @@ public:
 
     // Runs one statement with text values bound; returns the rows read.
     long long run(const char* sql, const QVariantList& values = {});
+    // The first column of the first row, empty when there is none.
+    QString text(const char* sql);
 
 private:
     sqlite3* m_db = nullptr;

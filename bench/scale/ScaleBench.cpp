@@ -12,10 +12,12 @@
 #include "app/CashierPanel.h"
 #include "app/CommandTable.h"
 #include "app/COrderEntryDlg.h"
+#include "app/LocalTimeZone.h"
 #include "app/Prompter.h"
+#include "customers/CCustomerDlg.h"
+#include "customers/CDepositDlg.h"
 #include "customers/Customer.h"
 #include "customers/CustomerRepository.h"
-#include "customers/DepositLedger.h"
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
 #include "pricing/PriceRepository.h"
@@ -55,13 +57,15 @@ public:
     QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
-// Every call a second later: each saved order gets a number of its own.
+// Every call a second later: each saved order gets a number of its own, past
+// every order already stored (earlier runs on the same copy included).
 class SteppingClock : public Clock {
 public:
+    explicit SteppingClock(const QDateTime& start) : m_moment(start) {}
     QDateTime now() const override { return m_moment = m_moment.addSecs(1); }
 
 private:
-    mutable QDateTime m_moment{QDate(2030, 1, 1), QTime(9, 0)};
+    mutable QDateTime m_moment;
 };
 
 double medianMs(std::vector<double> samples) {
@@ -96,7 +100,8 @@ QString fixed(double v, int decimals = 1) {
 
 // The running program: the real main window on the data folder, logged in.
 struct Program {
-    explicit Program(const QString& folder) : files(folder), context(files, db, prompter, clock) {
+    Program(const QString& folder, const QDateTime& start)
+        : files(folder), clock(start), context(files, db, prompter, clock) {
         context.runModal = [](QDialog& dialog) {
             // The login is the only dialog the start opens: answer it.
             const auto widgets = dialog.findChildren<QWidget*>();
@@ -129,6 +134,7 @@ struct Program {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    pinLocalTimeZone(); // as the program does at its start
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: pavo_scale_bench DATA_DIR [REPEATS]\n");
@@ -137,7 +143,14 @@ int main(int argc, char* argv[]) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
-    Program program(folder);
+    // Saved orders go after the newest one stored, a day later.
+    const QDateTime clockStart = [&] {
+        FloorDb probe(DataFolderFiles(folder).databasePath());
+        const QDateTime newest = QDateTime::fromString(
+            probe.text("select max(sj) from lsdj").left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return newest.isValid() ? newest.addDays(1) : QDateTime(QDate(2030, 1, 1), QTime(9, 0));
+    }();
+    Program program(folder, clockStart);
     if (!program.start()) {
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
@@ -158,7 +171,9 @@ int main(int argc, char* argv[]) {
     const int depositRows = db.scalar("select count(*) from yck where kh=?", {depositor}).toInt();
     // The last whole month of the shop's history.
     const QDate lastDay = QDate::fromString(
-        db.scalar("select max(sj) from lsdj where sj<'2030-01-01'").toString().left(10),
+        db.scalar("select max(sj) from lsdj where sj<?", {db.dateTimeValue(clockStart)})
+            .toString()
+            .left(10),
         Qt::ISODate);
     const QDate monthStart = QDate(lastDay.year(), lastDay.month(), 1).addMonths(-1);
     const DateRange month{monthStart, monthStart.addMonths(1).addDays(-1)};
@@ -191,7 +206,7 @@ int main(int argc, char* argv[]) {
         {"start-up to a usable main window (login included)",
          1500,
          [&] {
-             Program second(folder);
+             Program second(folder, clockStart);
              if (!second.start())
                  std::abort();
          },
@@ -312,14 +327,15 @@ int main(int argc, char* argv[]) {
                        "group by ywlx having length(ywlx)>0");
          },
          {}},
-        {"customer records (CustomerRepository::all)",
+        {"opening the customer records",
          100,
-         [&] { CustomerRepository(db).all(); },
+         [&] { CCustomerDlg dialog(program.context); },
          [&] { floor.run("select kh,tel,dz,fzr,QQ,zjm from custominfo"); },
          {}},
-        {QStringLiteral("deposit screen, %1 movements (DepositLedger::history)").arg(depositRows),
+        {QStringLiteral("opening the deposit screen of a customer with %1 movements")
+             .arg(depositRows),
          100,
-         [&] { DepositLedger(db).history(depositor); },
+         [&] { CDepositDlg dialog(program.context, depositor); },
          [&] {
              floor.run("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh", {depositor});
          },
@@ -349,7 +365,12 @@ int main(int argc, char* argv[]) {
 
     std::printf("| item | median ms | floor ms | ratio | target ms | within |\n");
     std::printf("|---|---:|---:|---:|---:|---|\n");
+    // PAVO_BENCH_ONLY=text runs only the items whose name holds the text
+    // (for profiling one of them).
+    const QString only = qEnvironmentVariable("PAVO_BENCH_ONLY");
     for (const Item& item : items) {
+        if (!item.name.contains(only))
+            continue;
         std::vector<double> own;
         std::vector<double> bare;
         for (int r = 0; r <= repeats; ++r) { // the first run warms the caches
