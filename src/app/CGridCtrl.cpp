@@ -42,6 +42,9 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     side->setSectionResizeMode(QHeaderView::Fixed);
     side->setDefaultAlignment(Qt::AlignCenter);
     side->setHighlightSections(false);
+    // The number column has a fixed width; measuring a thousand headings
+    // for its size hint after every fill is wasted.
+    side->setResizeContentsPrecision(0);
     m_table->setWordWrap(false);
 
     if (auto* corner = m_table->findChild<QAbstractButton*>())

@@ -4,7 +4,7 @@
 #include <numeric>
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_cells.size());
+    return parent.isValid() ? 0 : int(m_headings.size());
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
@@ -15,7 +15,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_cells.at(index.row()).at(index.column());
+        return at(index.row(), index.column());
     return {};
 }
 
@@ -23,7 +23,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     const QString text = value.toString();
-    QString& stored = m_cells[index.row()][index.column()];
+    QString& stored = at(index.row(), index.column());
     // Only a text that really differs is an edit.
     if (stored == text)
         return true;
@@ -72,15 +72,15 @@ void GridModel::setHeading(int row, const QString& text) {
 }
 
 QString GridModel::cell(int row, int column) const {
-    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_titles.size())
+    if (row < 0 || row >= m_headings.size() || column < 0 || column >= columns())
         return {};
-    return m_cells.at(row).at(column);
+    return at(row, column);
 }
 
 void GridModel::setCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_titles.size())
+    if (row < 0 || row >= m_headings.size() || column < 0 || column >= columns())
         return;
-    QString& stored = m_cells[row][column];
+    QString& stored = at(row, column);
     if (stored == text)
         return;
     stored = text;
@@ -91,40 +91,49 @@ void GridModel::setCell(int row, int column, const QString& text) {
 void GridModel::insert(int position, const QList<std::pair<QString, QStringList>>& rows) {
     if (rows.isEmpty())
         return;
-    position = std::clamp(position, 0, int(m_cells.size()));
-    const int columns = int(m_titles.size());
+    position = std::clamp(position, 0, int(m_headings.size()));
+    const qsizetype width = columns();
     beginInsertRows({}, position, position + int(rows.size()) - 1);
-    QStringList headings;
-    QList<QStringList> cells;
-    headings.reserve(rows.size());
-    cells.reserve(rows.size());
-    for (const auto& [heading, texts] : rows) {
-        headings.append(heading);
-        QStringList row = texts.mid(0, columns);
-        while (row.size() < columns)
-            row.append(QString());
-        cells.append(std::move(row));
+    const auto cellsOf = [width](const QStringList& texts, QStringList& into) {
+        for (qsizetype c = 0; c < width; ++c)
+            into.append(texts.value(c));
+    };
+    if (position == m_headings.size()) {
+        m_headings.reserve(m_headings.size() + rows.size());
+        m_cells.reserve(m_cells.size() + rows.size() * width);
+        for (const auto& [heading, texts] : rows) {
+            m_headings.append(heading);
+            cellsOf(texts, m_cells);
+        }
+    } else {
+        QStringList headings;
+        QStringList cells;
+        for (const auto& [heading, texts] : rows) {
+            headings.append(heading);
+            cellsOf(texts, cells);
+        }
+        m_headings.insert(position, headings.size(), QString());
+        std::move(headings.begin(), headings.end(), m_headings.begin() + position);
+        const qsizetype first = position * width;
+        m_cells.insert(first, cells.size(), QString());
+        std::move(cells.begin(), cells.end(), m_cells.begin() + first);
     }
-    m_headings.insert(position, headings.size(), QString());
-    m_cells.insert(position, cells.size(), QStringList());
-    std::move(headings.begin(), headings.end(), m_headings.begin() + position);
-    std::move(cells.begin(), cells.end(), m_cells.begin() + position);
     endInsertRows();
 }
 
 void GridModel::remove(int row) {
-    if (row < 0 || row >= m_cells.size())
+    if (row < 0 || row >= m_headings.size())
         return;
     beginRemoveRows({}, row, row);
     m_headings.removeAt(row);
-    m_cells.removeAt(row);
+    m_cells.remove(qsizetype(row) * columns(), columns());
     endRemoveRows();
 }
 
 void GridModel::clearRows() {
-    if (m_cells.isEmpty())
+    if (m_headings.isEmpty())
         return;
-    beginRemoveRows({}, 0, int(m_cells.size()) - 1);
+    beginRemoveRows({}, 0, int(m_headings.size()) - 1);
     m_headings.clear();
     m_cells.clear();
     endRemoveRows();
@@ -139,23 +148,24 @@ void GridModel::clearAll() {
 }
 
 void GridModel::sortRows(int column, bool ascending) {
-    if (column < 0 || column >= m_titles.size())
+    if (column < 0 || column >= columns())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<int> order(m_cells.size());
+    QList<int> order(m_headings.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QString& left = m_cells.at(a).at(column);
-        const QString& right = m_cells.at(b).at(column);
+        const QString& left = at(a, column);
+        const QString& right = at(b, column);
         return ascending ? left < right : right < left;
     });
     QStringList headings;
-    QList<QStringList> cells;
-    headings.reserve(order.size());
-    cells.reserve(order.size());
+    QStringList cells;
+    headings.reserve(m_headings.size());
+    cells.reserve(m_cells.size());
     for (int from : std::as_const(order)) {
         headings.append(m_headings.at(from));
-        cells.append(m_cells.at(from));
+        for (int c = 0; c < columns(); ++c)
+            cells.append(at(from, c));
     }
     // Persistent indexes (the current cell, the selection) follow their rows.
     const QModelIndexList before = persistentIndexList();

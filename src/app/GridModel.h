@@ -45,8 +45,15 @@ public:
     void sortRows(int column, bool ascending);
 
 private:
+    int columns() const { return int(m_titles.size()); }
+    QString& at(int row, int column) { return m_cells[qsizetype(row) * columns() + column]; }
+    const QString& at(int row, int column) const {
+        return m_cells.at(qsizetype(row) * columns() + column);
+    }
+
     QStringList m_titles;
     QStringList m_headings;
-    QList<QStringList> m_cells;
+    // Row after row, columns() texts each: one block for the whole list.
+    QStringList m_cells;
     EditedHandler m_edited;
 };

@@ -11,7 +11,12 @@ struct Customer {
     QString qq;        // QQ
     QString mnemonic;  // zjm
 };
+Q_DECLARE_TYPEINFO(Customer, Q_RELOCATABLE_TYPE);
 
 // The owner of the default price rows, and the walk-in customer.
-inline QString defaultPriceOwner() { return QStringLiteral("系统默认"); }
-inline QString walkInCustomer() { return QStringLiteral("guest"); }
+inline QString defaultPriceOwner() {
+    return QStringLiteral("系统默认");
+}
+inline QString walkInCustomer() {
+    return QStringLiteral("guest");
+}

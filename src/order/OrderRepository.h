@@ -28,6 +28,7 @@ struct StoredOrder {
     static QString columns();
     static StoredOrder fromRow(const Rows& row);
 };
+Q_DECLARE_TYPEINFO(StoredOrder, Q_RELOCATABLE_TYPE);
 
 // Why a save was refused before anything was written.
 class OrderSaveError : public DbError {

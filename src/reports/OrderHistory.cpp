@@ -11,7 +11,28 @@
 using TextNumber::leadingDouble;
 
 QString shownTime(const QDateTime& time) {
-    return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    // Written digit by digit: a month of orders formats thousands of times,
+    // and the general formatter costs several times more than the query.
+    const QDate day = time.date();
+    if (!time.isValid() || day.year() < 0 || day.year() > 9999)
+        return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const QTime clock = time.time();
+    QString text(19, u' ');
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    text[4] = u'/';
+    put(5, day.month(), 2);
+    text[7] = u'/';
+    put(8, day.day(), 2);
+    put(11, clock.hour(), 2);
+    text[13] = u':';
+    put(14, clock.minute(), 2);
+    text[16] = u':';
+    put(17, clock.second(), 2);
+    return text;
 }
 
 QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {

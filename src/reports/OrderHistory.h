@@ -22,6 +22,7 @@ struct HistoryRow {
     StoredOrder order;
     QString owed; // "%.2lf" of xs − (je − yh) when below zero, else empty
 };
+Q_DECLARE_TYPEINFO(HistoryRow, Q_RELOCATABLE_TYPE);
 
 struct HistoryTotals {
     int count = 0;

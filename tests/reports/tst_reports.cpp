@@ -89,6 +89,8 @@ class ReportsTest : public QObject {
 private Q_SLOTS:
     void historyFilters();
     void historyDebtAndTotals();
+    void shownTimes_data();
+    void shownTimes();
     void standingsOfEveryCustomer();
     void standingsRangeIncludesBothWholeDays();
     void salesStatistics();
@@ -146,6 +148,26 @@ void ReportsTest::historyDebtAndTotals() {
         LineTotalsOf({areaLine("相纸", "1.25", "10"), itemLine("冲印", "6寸", "2.5", "5")});
     QCOMPARE(lines.quantity, QString("3"));
     QCOMPARE(lines.area, QString("1.2500"));
+}
+
+void ReportsTest::shownTimes_data() {
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("afternoon") << QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7))
+                               << "2025/03/05 14:30:07";
+    QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0))
+                              << "2024/12/31 00:00:00";
+    QTest::newRow("early year") << QDateTime(QDate(987, 1, 2), QTime(3, 4, 5))
+                                << "0987/01/02 03:04:05";
+    QTest::newRow("invalid") << QDateTime() << "";
+}
+
+void ReportsTest::shownTimes() {
+    QFETCH(QDateTime, time);
+    QFETCH(QString, shown);
+    QCOMPARE(shownTime(time), shown);
+    // The same text the general formatter writes.
+    QCOMPARE(shownTime(time), time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
 }
 
 void ReportsTest::standingsOfEveryCustomer() {
