@@ -298,9 +298,13 @@ int main(int argc, char* argv[]) {
              QCoreApplication::processEvents();
          },
          [&] {
-             floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where khmc=? "
-                       "order by 编号",
-                       {customer});
+             // The screen finds every order whose customer name holds the
+             // text typed, so other customers' orders may be among them.
+             // Matching the text once per distinct name is the fastest form.
+             floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where khmc in (with n as "
+                       "materialized (select distinct khmc from lsdj) select khmc from n where "
+                       "khmc like ?) order by 编号",
+                       {QString(u'%' + customer + u'%')});
          },
          {}},
         {"deposit and debt statistics, all customers",
