@@ -23,7 +23,7 @@ QString headerStyle() {
 } // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent)
-    : QWidget(parent), m_model(new GridModel(this)), m_table(new QTableView(this)) {
+    : QWidget(parent), m_table(new QTableView(this)), m_model(new GridModel(m_table)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);

@@ -96,8 +96,9 @@ private:
     void onHeaderClicked(int section);
     void paintCorner(QWidget* corner);
 
-    GridModel* m_model;
     QTableView* m_table;
+    // Owned by the table, so the table is gone before its model.
+    GridModel* m_model;
     QString m_cornerTitle;
     bool m_listMode = false;
     bool m_editable = false;
