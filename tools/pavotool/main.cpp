@@ -1,10 +1,8 @@
 #include "Commands.h"
+#include "ToolApplication.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -33,22 +31,13 @@ void printUsage(QTextStream& err) {
         err << "  " << e.usage << '\n';
 }
 
-// Commands that only read files do without the GUI application object and
-// start several times faster; shops run them over folders from scripts.
-bool needsGui(int argc, char* argv[]) {
-    return !(argc > 1 && std::strcmp(argv[1], "measure") == 0);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // A GUI application object lets the commands that render receipts use
-    // fonts; no command shows a window, so no display is needed.
+    // No command shows a window, so no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app =
-        needsGui(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
-                             : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeToolApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pavotill"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pavo"));
 
