@@ -1,9 +1,13 @@
 #include "Commands.h"
+#include "scan/ImageReaderSize.h"
 #include "ToolApplication.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -19,9 +23,13 @@ namespace {
 // The arguments as the system gave them, untouched by any Qt conversion.
 char** g_commandLine = nullptr;
 
+// Asked of the system, since there is no application object to ask.
+QString toolFolder() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
 int runInFullTool(ToolIo io) {
-    const QString fullTool =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/pavotool-full");
+    const QString fullTool = toolFolder() + QStringLiteral("/pavotool-full");
     io.out.flush();
     io.err.flush();
     ::execv(QFile::encodeName(fullTool).constData(), g_commandLine);
@@ -29,11 +37,34 @@ int runInFullTool(ToolIo io) {
     return 1;
 }
 
+using SizeFunction = void (*)(const QString& path, QSize* size);
+
+SizeFunction loadImageReaderModule() {
+    QLibrary module(toolFolder() + QStringLiteral("/pavotool-imagereader"));
+    const auto size = reinterpret_cast<SizeFunction>(module.resolve("pavotoolImageReaderSize"));
+    if (!size) {
+        std::fprintf(stderr, "pavotool: files of other formats are not measured: %s\n",
+                     qPrintable(module.errorString()));
+    }
+    return size;
+}
+
 } // namespace
 
-std::unique_ptr<QCoreApplication> makeToolApplication(int& argc, char** argv) {
+std::unique_ptr<QCoreApplication> makeToolApplication(int&, char** argv) {
     g_commandLine = argv;
-    return std::make_unique<QCoreApplication>(argc, argv);
+    return nullptr;
+}
+
+// QImageReader comes from the module pavotool-imagereader beside the
+// executable, loaded once, the first time a file of a format our own readers
+// do not know is met. Without the module such files are simply not measured.
+QSize imageReaderSize(const QString& path) {
+    static const SizeFunction size = loadImageReaderModule();
+    QSize result;
+    if (size)
+        size(path, &result);
+    return result;
 }
 
 int runInitDb(QStringList, ToolIo io) {
