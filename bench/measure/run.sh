@@ -43,13 +43,24 @@ for set in small big; do
   bytes=$(du -sb "$dir" | cut -f1)
   measured=$("$pavotool" measure "$dir" 2>/dev/null | wc -l)
   echo "== $set: $files files, $((bytes / 1024 / 1024)) MiB; pavotool measured $measured"
-  hyperfine --warmup 1 --min-runs 10 --max-runs 30 --style basic \
+  # On the big corpus the commands take a few milliseconds, less than
+  # hyperfine can subtract a shell's start-up from reliably: run them without
+  # one (-N), the file list expanded here (the corpus names hold no spaces).
+  # The small corpus's list is too long for one argument; a shell expands it.
+  if [ "$set" = big ]; then
+    shell=(-N)
+    list=$(printf '%s ' "$dir"/*)
+  else
+    shell=()
+    list="$dir/*"
+  fi
+  hyperfine "${shell[@]}" --warmup 2 --min-runs 10 --max-runs 100 --style basic \
     --export-json "$work/$set.json" \
     -n "pavotool measure" "$pavotool measure $dir" \
-    -n "floor (open + 64 KiB read)" "$work/floor $dir/*" \
+    -n "floor (open + 64 KiB read)" "$work/floor $list" \
     -n "pavotool start-up (empty folder)" "$pavotool measure $work/empty" \
-    -n "identify -ping" "identify -ping -format '%w %h %x %y %U\n' $dir/*" \
-    -n "vipsheader" "vipsheader $dir/*" \
+    -n "identify -ping" "identify -ping -format '%w %h %x %y %U\n' $list" \
+    -n "vipsheader" "vipsheader $list" \
     -n "exiftool -fast2" "exiftool -fast2 -q -s3 -ImageSize -XResolution -YResolution -ResolutionUnit $dir" \
     >/dev/null
   python3 "$here/summarise.py" "$work/$set.json"

@@ -2,10 +2,10 @@
 
 #include "scan/HeaderSource.h"
 #include "scan/ImageHeader.h"
+#include "scan/ImageReaderSize.h"
 #include "scan/JfifHeader.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <cmath>
 
@@ -38,11 +38,7 @@ ImageMeasurement measureByJfifDensity(HeaderSource& source, bool* usable) {
 // Formats read by Qt's own plugins: the size when the plugin gives it
 // without decoding, at the resolution assumed for files that state none.
 ImageMeasurement measureWithImageReader(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
-        return {};
-    const QSize size = reader.size();
+    const QSize size = imageReaderSize(path);
     if (!size.isValid() || size.isEmpty())
         return {};
     ImageHeader header;

@@ -12,11 +12,11 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun runTool(const QString& workingDir, const QStringList& arguments) {
+ToolRun runTool(const QString& workingDir, const QStringList& arguments,
+                const QString& program = QStringLiteral(PAVOTOOL_PATH)) {
     QProcess process;
     process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(PAVOTOOL_PATH),
-                  QStringList{QStringLiteral("measure")} + arguments);
+    process.start(program, arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
@@ -32,6 +32,12 @@ QByteArray jpeg300(quint16 width, quint16 height) {
     return ImageBytes::jpeg(j);
 }
 
+// A format none of our own header readers knows: only Qt's plugins size it.
+QByteArray ppm(int width, int height) {
+    return QByteArray("P6\n") + QByteArray::number(width) + ' ' + QByteArray::number(height) +
+           "\n255\n" + QByteArray(width * height * 3, '\0');
+}
+
 } // namespace
 
 class MeasureCommandTest : public QObject {
@@ -42,13 +48,17 @@ private Q_SLOTS:
     void printsMeasuredFiles();
     void refusesWrongUsage_data();
     void refusesWrongUsage();
+    void handsOtherCommandsOver_data();
+    void handsOtherCommandsOver();
+    void measuresWithoutItsCompanions_data();
+    void measuresWithoutItsCompanions();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
 };
 
-// photos/ holds images, a text file, a thumbnail cache, a sub-folder and
-// (on Unix) a link to nothing and a link back up the tree.
+// photos/ holds images (one that only Qt's plugins read), a text file, a thumbnail cache, a
+// sub-folder and (on Unix) a link to nothing and a link back up the tree.
 void MeasureCommandTest::init() {
     m_folder = std::make_unique<TempDataFolder>();
     QDir(m_folder->path()).mkpath(QStringLiteral("photos/sub"));
@@ -57,6 +67,7 @@ void MeasureCommandTest::init() {
     m_folder->writeFile(QStringLiteral("photos/notes.txt"), "not an image\n");
     m_folder->writeFile(QStringLiteral("photos/Thumbs.db"), jpeg300(3000, 2000));
     m_folder->writeFile(QStringLiteral("photos/sub/c.gif"), ImageBytes::gif(96, 192));
+    m_folder->writeFile(QStringLiteral("photos/e.ppm"), ppm(96, 48));
     m_folder->writeFile(QStringLiteral("photos/z.tif"),
                         ImageBytes::tiff(1500, 1000, 100, 100, 1, 3, false));
 #ifdef Q_OS_UNIX
@@ -71,10 +82,14 @@ void MeasureCommandTest::printsMeasuredFiles_data() {
     const QString a = QStringLiteral("25.4000\t12.7000\tphotos/a.png\n");
     const QString b = QStringLiteral("25.4000\t16.9333\tphotos/b.jpg\n");
     const QString c = QStringLiteral("2.5400\t5.0800\tphotos/sub/c.gif\n");
+    const QString e = QStringLiteral("2.5400\t1.2700\tphotos/e.ppm\n");
     const QString z = QStringLiteral("15.0000\t10.0000\tphotos/z.tif\n");
-    QTest::newRow("folder") << QStringList{"photos"} << a + b + z;
-    QTest::newRow("recursive") << QStringList{"--recursive", "photos"} << a + b + c + z;
-    QTest::newRow("option after the path") << QStringList{"photos", "--recursive"} << a + b + c + z;
+    QTest::newRow("folder") << QStringList{"photos"} << a + b + e + z;
+    QTest::newRow("recursive") << QStringList{"--recursive", "photos"} << a + b + e + c + z;
+    QTest::newRow("option after the path")
+        << QStringList{"photos", "--recursive"} << a + b + e + c + z;
+    QTest::newRow("only Qt's plugins read it, twice")
+        << QStringList{"photos/e.ppm", "photos/a.png", "photos/e.ppm"} << e + a + e;
     QTest::newRow("files in the order named")
         << QStringList{"photos/z.tif", "photos/notes.txt", "photos/b.jpg"} << z + b;
     QTest::newRow("nothing measurable")
@@ -84,9 +99,10 @@ void MeasureCommandTest::printsMeasuredFiles_data() {
 void MeasureCommandTest::printsMeasuredFiles() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
-    const ToolRun run = runTool(m_folder->path(), arguments);
+    const ToolRun run = runTool(m_folder->path(), QStringList{"measure"} + arguments);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QDir::toNativeSeparators(expected));
+    QCOMPARE(run.err, QString());
 }
 
 void MeasureCommandTest::refusesWrongUsage_data() {
@@ -99,10 +115,67 @@ void MeasureCommandTest::refusesWrongUsage_data() {
 
 void MeasureCommandTest::refusesWrongUsage() {
     QFETCH(QStringList, arguments);
-    const ToolRun run = runTool(m_folder->path(), arguments);
+    const ToolRun run = runTool(m_folder->path(), QStringList{"measure"} + arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY(!run.err.isEmpty());
+}
+
+// Only `measure` runs in the lean entry; the other commands must keep their
+// output and exit codes, and the usage still lists every command.
+void MeasureCommandTest::handsOtherCommandsOver_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("errStart");
+    QTest::newRow("init-db") << QStringList{"init-db", "--data-dir", "data"} << 0
+                             << QStringLiteral("data/mydb.mdb\n") << QString();
+    QTest::newRow("scan of a missing folder")
+        << QStringList{"scan", "nowhere"} << 2 << QString() << QStringLiteral("no such folder");
+    QTest::newRow("no command") << QStringList{} << 2 << QString()
+                                << QStringLiteral("usage: pavotool COMMAND");
+    QTest::newRow("unknown command") << QStringList{"measures", "photos"} << 2 << QString()
+                                     << QStringLiteral("usage: pavotool COMMAND");
+}
+
+void MeasureCommandTest::handsOtherCommandsOver() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, errStart);
+    QDir(m_folder->path()).mkdir(QStringLiteral("data"));
+    const ToolRun run = runTool(m_folder->path(), arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out.isEmpty() ? out : m_folder->filePath(out));
+    QVERIFY2(run.err.contains(errStart), qPrintable(run.err));
+}
+
+// A pavotool copied alone still measures what our own readers know, warns
+// once about the rest, and says why it cannot run the other commands.
+void MeasureCommandTest::measuresWithoutItsCompanions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("measure") << QStringList{"measure", "photos/e.ppm", "photos/a.png",
+                                            "photos/e.ppm"}
+                             << 0 << QStringLiteral("25.4000\t12.7000\tphotos/a.png\n");
+    QTest::newRow("another command")
+        << QStringList{"init-db", "--data-dir", "data"} << 1 << QString();
+}
+
+void MeasureCommandTest::measuresWithoutItsCompanions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    const QString alone = m_folder->filePath(QStringLiteral("alone/pavotool"));
+    QDir(m_folder->path()).mkpath(QStringLiteral("alone"));
+    QDir(m_folder->path()).mkdir(QStringLiteral("data"));
+    QVERIFY(QFile::copy(QStringLiteral(PAVOTOOL_PATH), alone));
+    const ToolRun run = runTool(m_folder->path(), arguments, alone);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QDir::toNativeSeparators(out));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(run.err.startsWith(QLatin1String("pavotool: ")));
 }
 
 QTEST_GUILESS_MAIN(MeasureCommandTest)

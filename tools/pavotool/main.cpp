@@ -1,10 +1,8 @@
 #include "Commands.h"
+#include "ToolApplication.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -33,28 +31,30 @@ void printUsage(QTextStream& err) {
         err << "  " << e.usage << '\n';
 }
 
-// Commands that only read files do without the GUI application object and
-// start several times faster; shops run them over folders from scripts.
-bool needsGui(int argc, char* argv[]) {
-    return !(argc > 1 && std::strcmp(argv[1], "measure") == 0);
+// The lean entry makes no application object; the arguments are then read
+// as Qt itself reads them on Unix.
+QStringList commandLine(const QCoreApplication* app, int argc, char* argv[]) {
+    if (app)
+        return QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // A GUI application object lets the commands that render receipts use
-    // fonts; no command shows a window, so no display is needed.
+    // No command shows a window, so no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app =
-        needsGui(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
-                             : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeToolApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pavotill"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pavo"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments = commandLine(app.get(), argc, argv).mid(1);
     if (arguments.isEmpty()) {
         printUsage(err);
         return 2;
