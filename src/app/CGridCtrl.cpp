@@ -20,6 +20,17 @@ QString headerStyle() {
                           "QTableView { background-color: white; gridline-color: #c8c8c8; }");
 }
 
+// The number column keeps the width it is given. The stock header measures
+// up to two hundred headings for its size hint after every fill, which on a
+// long list costs as much as filling it.
+class NumberColumnHeader : public QHeaderView {
+public:
+    explicit NumberColumnHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+    }
+    QSize sizeHint() const override { return {minimumWidth(), 0}; }
+};
+
 } // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent)
@@ -35,6 +46,7 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     top->setFixedHeight(kHeaderHeight);
     top->setHighlightSections(false);
     top->setSectionsClickable(true);
+    m_table->setVerticalHeader(new NumberColumnHeader(m_table));
     QHeaderView* side = m_table->verticalHeader();
     side->setFixedWidth(kNumberColumnWidth);
     side->setMinimumSectionSize(1);
@@ -42,9 +54,6 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     side->setSectionResizeMode(QHeaderView::Fixed);
     side->setDefaultAlignment(Qt::AlignCenter);
     side->setHighlightSections(false);
-    // The number column has a fixed width; measuring a thousand headings
-    // for its size hint after every fill is wasted.
-    side->setResizeContentsPrecision(0);
     m_table->setWordWrap(false);
 
     if (auto* corner = m_table->findChild<QAbstractButton*>())
