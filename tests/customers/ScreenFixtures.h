@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogDriver.h"
+#include "RunningCounter.h"
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
@@ -85,27 +86,6 @@ struct Shop {
     AppContext context;
 };
 
-// The real main window on a seeded data folder, logged in as the shipped
-// operator 管理员.
-struct Counter {
-    Counter() : clock(kNow), context(folder.files(), db, prompter, clock) {
-        {
-            Database seed;
-            DataStore::open(seed, folder.files());
-            seedPricesAndCustomer(seed);
-        }
-        context.runModal = dialogs.runner();
-        window = std::make_unique<COrderEntryDlg>(context);
-        dialogs.then(DialogDriver::logIn("管理员", "835"));
-        started = window->initialise() == COrderEntryDlg::Start::Running;
-    }
-
-    TempDataFolder folder;
-    Database db;
-    ScriptedPrompter prompter;
-    FixedClock clock;
-    DialogDriver dialogs;
-    AppContext context;
-    std::unique_ptr<COrderEntryDlg> window;
-    bool started = false;
+struct Counter : RunningCounter {
+    Counter() : RunningCounter(kNow, seedPricesAndCustomer) { start(); }
 };

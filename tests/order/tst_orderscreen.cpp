@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "RunningCounter.h"
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
@@ -31,9 +32,7 @@ namespace {
 
 const QDateTime kMoment(QDate(2025, 3, 5), QTime(14, 30, 7));
 
-void seedShop(const DataFolderFiles& files) {
-    Database db;
-    DataStore::open(db, files);
+void seedShop(Database& db) {
     PriceRepository prices(db);
     prices.addDefaultBusiness("制作", "相册", "10寸", "本", "60");
     prices.addDefaultBusiness("制作", "相册", "12寸", "本", "40");
@@ -48,10 +47,8 @@ void seedShop(const DataFolderFiles& files) {
 }
 
 // The program on a seeded data folder, logged in as the default operator.
-struct Counter {
-    Counter() : clock(kMoment), context(folder.files(), db, prompter, clock) {
-        seedShop(folder.files());
-        context.runModal = dialogs.runner();
+struct Counter : RunningCounter {
+    Counter() : RunningCounter(kMoment, seedShop) {
         // The receipt goes into a PDF when a test names one, else printing is cancelled.
         context.printerChooser = [this](QPrinter& printer, QWidget*) {
             if (receiptPdf.isEmpty())
@@ -60,24 +57,12 @@ struct Counter {
             printer.setOutputFileName(receiptPdf);
             return true;
         };
-        window = std::make_unique<COrderEntryDlg>(context);
-        dialogs.then(DialogDriver::logIn("管理员", "835"));
-        started = window->initialise() == COrderEntryDlg::Start::Running;
+        start();
     }
 
     CGridCtrl* prices() const { return window->priceListPanel()->priceGrid(); }
     CGridCtrl* lines() const { return window->orderPanel()->orderGrid(); }
     QLineEdit* edit(int id) const { return window->orderScreen()->edit(id); }
-    QString figure(int id) const { return window->orderScreen()->figure(id)->text(); }
-    Order& order() const { return window->orderScreen()->order(); }
-
-    void chooseCustomer(const QString& name) {
-        QComboBox* box = window->cashierPanel()->customerBox();
-        const int index = box->findText(name);
-        QVERIFY(index >= 0);
-        box->setCurrentIndex(index);
-        Q_EMIT box->activated(index);
-    }
     void chooseType(int ctrlId) {
         auto* radio = qobject_cast<QAbstractButton*>(findByCtrlId(window.get(), ctrlId));
         QVERIFY(radio);
@@ -116,14 +101,6 @@ struct Counter {
     }
     int count(const QString& sql) { return db.scalar(sql).toInt(); }
 
-    TempDataFolder folder;
-    Database db;
-    ScriptedPrompter prompter;
-    FixedClock clock;
-    DialogDriver dialogs;
-    AppContext context;
-    std::unique_ptr<COrderEntryDlg> window;
-    bool started = false;
     QString receiptPdf;
 };
 

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "PhotoFixtures.h"
+#include "RunningCounter.h"
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
@@ -32,9 +33,7 @@ namespace {
 
 const QDateTime kMoment(QDate(2025, 3, 5), QTime(14, 3, 7));
 
-void seedShop(const DataFolderFiles& files) {
-    Database db;
-    DataStore::open(db, files);
+void seedShop(Database& db) {
     PriceRepository prices(db);
     prices.addDefaultBusiness("制作", "相册", "10寸", "本", "60");
     prices.addDefaultBusiness("数码", "冲印", "5寸", "张", "1");
@@ -45,17 +44,13 @@ void seedShop(const DataFolderFiles& files) {
 }
 
 // The program on a seeded data folder, logged in, with a folder of photos.
-struct Counter {
-    Counter() : clock(kMoment), context(folder.files(), db, prompter, clock) {
-        seedShop(folder.files());
-        context.runModal = dialogs.runner();
+struct Counter : RunningCounter {
+    Counter() : RunningCounter(kMoment, seedShop) {
         context.openUrl = [this](const QUrl& url) {
             opened.append(url);
             return true;
         };
-        window = std::make_unique<COrderEntryDlg>(context);
-        dialogs.then(DialogDriver::logIn("管理员", "835"));
-        started = window->initialise() == COrderEntryDlg::Start::Running;
+        start();
     }
 
     // Opens photo selection and hands the dialog to `step`.
@@ -68,14 +63,6 @@ struct Counter {
         window->commands().execute(command);
     }
 
-    TempDataFolder folder;
-    Database db;
-    ScriptedPrompter prompter;
-    FixedClock clock;
-    DialogDriver dialogs;
-    AppContext context;
-    std::unique_ptr<COrderEntryDlg> window;
-    bool started = false;
     QList<QUrl> opened;
 };
 

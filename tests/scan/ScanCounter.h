@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogDriver.h"
+#include "RunningCounter.h"
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
@@ -20,20 +21,12 @@
 
 // The program on a data folder with a few prices, logged in as the default
 // operator; the scan screens are opened through its commands.
-struct ScanCounter {
-    ScanCounter()
-        : clock(QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7))),
-          context(folder.files(), db, prompter, clock) {
-        seed();
-        context.runModal = dialogs.runner();
-        window = std::make_unique<COrderEntryDlg>(context);
-        dialogs.then(DialogDriver::logIn("管理员", "835"));
-        started = window->initialise() == COrderEntryDlg::Start::Running;
+struct ScanCounter : RunningCounter {
+    ScanCounter() : RunningCounter(QDateTime(QDate(2025, 3, 5), QTime(14, 30, 7)), seed) {
+        start();
     }
 
-    void seed() {
-        Database seeding;
-        DataStore::open(seeding, folder.files());
+    static void seed(Database& seeding) {
         PriceRepository prices(seeding);
         prices.addDefaultMaterial("相纸", "35");
         prices.addDefaultMaterial("背胶", "80");
@@ -43,25 +36,6 @@ struct ScanCounter {
         CustomerRepository(seeding).add(Customer{"张三", "13800000000", "", "", "", "zs"});
         seeding.exec("update pmj set tsj='30' where kh='张三' and jglx='相纸'");
     }
-
-    void chooseCustomer(const QString& name) {
-        QComboBox* box = window->cashierPanel()->customerBox();
-        const int index = box->findText(name);
-        QVERIFY(index >= 0);
-        box->setCurrentIndex(index);
-        Q_EMIT box->activated(index);
-    }
-    Order& order() const { return window->orderScreen()->order(); }
-    QString figure(int id) const { return window->orderScreen()->figure(id)->text(); }
-
-    TempDataFolder folder;
-    Database db;
-    ScriptedPrompter prompter;
-    FixedClock clock;
-    DialogDriver dialogs;
-    AppContext context;
-    std::unique_ptr<COrderEntryDlg> window;
-    bool started = false;
 };
 
 inline void writeBytes(const QString& path, const QByteArray& bytes) {
