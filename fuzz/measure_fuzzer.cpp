@@ -3,20 +3,22 @@
 // source (the others: 0 for the usual blocks, else 1 to 127 bytes, so that
 // headers cross block boundaries); the rest is the file.
 #include "scan/HeaderSource.h"
-#include "scan/MeasureImageFile.h"
+#include "scan/ImageMeasurement.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     const MeasureRoute route = (data[0] & 1) ? MeasureRoute::Jpeg : MeasureRoute::General;
-    const qint64 blockSize = (data[0] >> 1) ? qint64(data[0] >> 1) : HeaderSource::kBlockSize;
-    MemoryHeaderSource source(
-        QByteArrayView(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)), blockSize);
+    const std::int64_t blockSize =
+        (data[0] >> 1) ? std::int64_t(data[0] >> 1) : HeaderSource::kBlockSize;
+    MemoryHeaderSource source(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+                              blockSize);
     bool knownFormat = false;
     const ImageMeasurement m = measureHeader(source, route, &knownFormat);
     // A measurement is always a finite, positive size.

@@ -2,27 +2,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
-#ifdef Q_OS_UNIX
-#include <QFile>
-
+#ifdef _WIN32
+#include <filesystem>
+#include <fstream>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QFile>
-#include <QFileInfo>
 #endif
 
-bool HeaderSource::read(qint64 offset, void* out, qint64 size) {
+bool HeaderSource::read(std::int64_t offset, void* out, std::int64_t size) {
     if (offset < 0 || size < 0)
         return false;
     char* target = static_cast<char*>(out);
     while (size > 0) {
-        const QByteArrayView piece = blockAt(offset);
-        if (piece.isEmpty())
+        const std::string_view piece = blockAt(offset);
+        if (piece.empty())
             return false;
-        const qint64 count = qMin<qint64>(piece.size(), size);
+        const std::int64_t count = std::min(std::int64_t(piece.size()), size);
         std::memcpy(target, piece.data(), size_t(count));
         target += count;
         offset += count;
@@ -31,18 +30,18 @@ bool HeaderSource::read(qint64 offset, void* out, qint64 size) {
     return true;
 }
 
-QByteArrayView HeaderSource::blockAt(qint64 offset) {
+std::string_view HeaderSource::blockAt(std::int64_t offset) {
     if (offset < 0)
         return {};
-    const qint64 blockOffset = offset - offset % m_blockSize;
+    const std::int64_t blockOffset = offset - offset % m_blockSize;
     const Block* block = load(blockOffset);
     if (!block || offset - blockOffset >= block->size)
         return {};
-    return QByteArrayView(block->data.get() + (offset - blockOffset),
-                          block->size - (offset - blockOffset));
+    return std::string_view(block->data.get() + (offset - blockOffset),
+                            std::size_t(block->size - (offset - blockOffset)));
 }
 
-HeaderSource::Block* HeaderSource::load(qint64 blockOffset) {
+HeaderSource::Block* HeaderSource::load(std::int64_t blockOffset) {
     for (int i = 0; i < int(m_blocks.size()); ++i) {
         if (m_blocks[i].offset == blockOffset) {
             m_lastUsed = i;
@@ -56,7 +55,7 @@ HeaderSource::Block* HeaderSource::load(qint64 blockOffset) {
     if (!block.data)
         block.data = std::make_unique<char[]>(size_t(m_blockSize));
     block.offset = -1;
-    const qint64 count = readAt(blockOffset, block.data.get(), m_blockSize);
+    const std::int64_t count = readAt(blockOffset, block.data.get(), m_blockSize);
     if (count <= 0)
         return nullptr;
     block.offset = blockOffset;
@@ -64,15 +63,16 @@ HeaderSource::Block* HeaderSource::load(qint64 blockOffset) {
     return &block;
 }
 
-qint64 MemoryHeaderSource::readAt(qint64 offset, char* out, qint64 size) {
-    if (offset >= m_bytes.size())
+std::int64_t MemoryHeaderSource::readAt(std::int64_t offset, char* out, std::int64_t size) {
+    const auto available = std::int64_t(m_bytes.size());
+    if (offset >= available)
         return 0;
-    const qint64 count = qMin(size, m_bytes.size() - offset);
+    const std::int64_t count = std::min(size, available - offset);
     std::memcpy(out, m_bytes.data() + offset, size_t(count));
     return count;
 }
 
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
 
 // Plain descriptors: opening without blocking keeps a pipe from stalling the
 // scan, and pread needs no seek.
@@ -80,9 +80,9 @@ struct FileHeaderSource::Handle {
     int fd = -1;
 };
 
-FileHeaderSource::FileHeaderSource(const QString& path) : m_handle(std::make_unique<Handle>()) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+FileHeaderSource::FileHeaderSource(const std::string& localPath)
+    : m_handle(std::make_unique<Handle>()) {
+    const int fd = ::open(localPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat info {};
@@ -102,7 +102,7 @@ bool FileHeaderSource::isOpen() const {
     return m_handle->fd >= 0;
 }
 
-qint64 FileHeaderSource::readAt(qint64 offset, char* out, qint64 size) {
+std::int64_t FileHeaderSource::readAt(std::int64_t offset, char* out, std::int64_t size) {
     if (m_handle->fd < 0)
         return -1;
     // A regular file reads short only at its end.
@@ -116,26 +116,32 @@ qint64 FileHeaderSource::readAt(qint64 offset, char* out, qint64 size) {
 #else
 
 struct FileHeaderSource::Handle {
-    QFile file;
+    std::ifstream file;
 };
 
-FileHeaderSource::FileHeaderSource(const QString& path) : m_handle(std::make_unique<Handle>()) {
-    if (!QFileInfo(path).isFile())
+FileHeaderSource::FileHeaderSource(const std::string& localPath)
+    : m_handle(std::make_unique<Handle>()) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(localPath, error))
         return;
-    m_handle->file.setFileName(path);
-    m_handle->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    m_handle->file.open(localPath, std::ios::binary);
 }
 
 FileHeaderSource::~FileHeaderSource() = default;
 
 bool FileHeaderSource::isOpen() const {
-    return m_handle->file.isOpen();
+    return m_handle->file.is_open();
 }
 
-qint64 FileHeaderSource::readAt(qint64 offset, char* out, qint64 size) {
-    if (!m_handle->file.isOpen() || !m_handle->file.seek(offset))
+std::int64_t FileHeaderSource::readAt(std::int64_t offset, char* out, std::int64_t size) {
+    std::ifstream& file = m_handle->file;
+    if (!file.is_open())
         return -1;
-    return m_handle->file.read(out, size);
+    file.clear();
+    if (!file.seekg(offset))
+        return -1;
+    file.read(out, size);
+    return file.gcount();
 }
 
 #endif

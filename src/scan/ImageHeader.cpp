@@ -3,7 +3,7 @@
 #include "scan/HeaderSource.h"
 #include "scan/TiffDirectory.h"
 
-#include <QByteArrayView>
+#include <string_view>
 
 #include <cmath>
 #include <cstring>
@@ -11,26 +11,27 @@
 
 namespace {
 
-constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
+constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
 
-quint16 be16(const uchar* p) {
-    return quint16(p[0] << 8 | p[1]);
+std::uint16_t be16(const unsigned char* p) {
+    return std::uint16_t(p[0] << 8 | p[1]);
 }
-quint32 be32(const uchar* p) {
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+std::uint32_t be32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
-quint16 le16(const uchar* p) {
-    return quint16(p[1] << 8 | p[0]);
+std::uint16_t le16(const unsigned char* p) {
+    return std::uint16_t(p[1] << 8 | p[0]);
 }
-qint32 le32(const uchar* p) {
-    return qint32(quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]);
-}
-
-bool startsWith(QByteArrayView bytes, const char* prefix, qsizetype size) {
-    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size_t(size)) == 0;
+std::int32_t le32(const unsigned char* p) {
+    return std::int32_t(std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 |
+                        std::uint32_t(p[1]) << 8 | p[0]);
 }
 
-HeaderStatus sized(ImageHeader* header, quint32 width, quint32 height) {
+bool startsWith(std::string_view bytes, const char* prefix, std::size_t size) {
+    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
+}
+
+HeaderStatus sized(ImageHeader* header, std::uint32_t width, std::uint32_t height) {
     header->width = width;
     header->height = height;
     return width > 0 && height > 0 ? HeaderStatus::Read : HeaderStatus::Damaged;
@@ -40,36 +41,36 @@ HeaderStatus sized(ImageHeader* header, quint32 width, quint32 height) {
 // data, the resolution. Chunks in between are stepped over unread.
 
 HeaderStatus readPng(HeaderSource& source, ImageHeader* header) {
-    constexpr quint32 kMaxLength = 0x7FFFFFFF;
-    uchar ihdr[8 + 13];
+    constexpr std::uint32_t kMaxLength = 0x7FFFFFFF;
+    unsigned char ihdr[8 + 13];
     if (!source.read(8, ihdr, sizeof ihdr) || be32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4))
         return HeaderStatus::Damaged;
-    const quint32 width = be32(ihdr + 8), height = be32(ihdr + 12);
+    const std::uint32_t width = be32(ihdr + 8), height = be32(ihdr + 12);
     if (width > kMaxLength || height > kMaxLength ||
         sized(header, width, height) != HeaderStatus::Read)
         return HeaderStatus::Damaged;
-    qint64 at = 8 + 8 + 13 + 4;
+    std::int64_t at = 8 + 8 + 13 + 4;
     for (;;) {
-        uchar chunk[8];
+        unsigned char chunk[8];
         if (!source.read(at, chunk, sizeof chunk) || be32(chunk) > kMaxLength)
             return HeaderStatus::Damaged;
-        const quint32 length = be32(chunk);
+        const std::uint32_t length = be32(chunk);
         if (!std::memcmp(chunk + 4, "IDAT", 4))
             return HeaderStatus::Read;
         if (!std::memcmp(chunk + 4, "IEND", 4))
             return HeaderStatus::Damaged;
         if (!std::memcmp(chunk + 4, "pHYs", 4)) {
-            uchar phys[9];
+            unsigned char phys[9];
             if (length != 9 || !source.read(at + 8, phys, sizeof phys))
                 return HeaderStatus::Damaged;
-            constexpr uchar kUnitMetre = 1;
+            constexpr unsigned char kUnitMetre = 1;
             if (phys[8] == kUnitMetre)
                 header->resolution = Resolution::perMetre(be32(phys), be32(phys + 4));
             if (!header->resolution.isUsable())
                 header->resolution = Resolution::screenDefault();
             return HeaderStatus::Read;
         }
-        at += 12 + qint64(length);
+        at += 12 + std::int64_t(length);
     }
 }
 
@@ -77,10 +78,10 @@ HeaderStatus readPng(HeaderSource& source, ImageHeader* header) {
 // header has no resolution.
 
 HeaderStatus readBmp(HeaderSource& source, ImageHeader* header) {
-    uchar info[4 + 36];
+    unsigned char info[4 + 36];
     if (!source.read(14, info, 4))
         return HeaderStatus::Damaged;
-    const quint32 infoSize = quint32(le32(info));
+    const std::uint32_t infoSize = std::uint32_t(le32(info));
     if (infoSize == 12) {
         if (!source.read(14, info, 12))
             return HeaderStatus::Damaged;
@@ -91,23 +92,23 @@ HeaderStatus readBmp(HeaderSource& source, ImageHeader* header) {
     const bool hasResolution = infoSize >= 40;
     if (!source.read(14, info, hasResolution ? 32 : 12))
         return HeaderStatus::Damaged;
-    const qint32 width = le32(info + 4), height = le32(info + 8);
+    const std::int32_t width = le32(info + 4), height = le32(info + 8);
     // A negative height marks rows stored top-down; the size is the same.
-    if (width <= 0 || height == 0 || height == std::numeric_limits<qint32>::min())
+    if (width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min())
         return HeaderStatus::Damaged;
     if (hasResolution) {
-        const qint32 x = le32(info + 24), y = le32(info + 28);
+        const std::int32_t x = le32(info + 24), y = le32(info + 28);
         header->resolution = Resolution::perMetre(x, y);
         if (!header->resolution.isUsable())
             header->resolution = Resolution::screenDefault();
     }
-    return sized(header, quint32(width), quint32(height < 0 ? -height : height));
+    return sized(header, std::uint32_t(width), std::uint32_t(height < 0 ? -height : height));
 }
 
 // --- GIF: the logical screen; the format states no resolution.
 
 HeaderStatus readGif(HeaderSource& source, ImageHeader* header) {
-    uchar screen[4];
+    unsigned char screen[4];
     if (!source.read(6, screen, sizeof screen))
         return HeaderStatus::Damaged;
     return sized(header, le16(screen), le16(screen + 2));
@@ -129,37 +130,37 @@ HeaderStatus readTiff(HeaderSource& source, ImageHeader* header) {
 // resolution, gives the resolution.
 
 struct JpegFacts {
-    quint32 width = 0;
-    quint32 height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     bool hasFrame = false;
     Resolution jfif;
     Resolution exif;
     bool hasExif = false;
 };
 
-bool isFrameMarker(uchar marker) {
+bool isFrameMarker(unsigned char marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-bool isStandaloneMarker(uchar marker) {
+bool isStandaloneMarker(unsigned char marker) {
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
 }
 
-void readJpegSegment(HeaderSource& source, uchar marker, qint64 at, qint64 length,
-                     JpegFacts* facts) {
+void readJpegSegment(HeaderSource& source, unsigned char marker, std::int64_t at,
+                     std::int64_t length, JpegFacts* facts) {
     if (isFrameMarker(marker) && !facts->hasFrame) {
-        uchar frame[5];
+        unsigned char frame[5];
         if (length >= 5 && source.read(at, frame, sizeof frame)) {
             facts->hasFrame = true;
             facts->height = be16(frame + 1);
             facts->width = be16(frame + 3);
         }
     } else if (marker == 0xE0) {
-        uchar jfif[12];
+        unsigned char jfif[12];
         if (length >= 12 && source.read(at, jfif, sizeof jfif) && !std::memcmp(jfif, "JFIF\0", 5))
             facts->jfif = jfifResolution(jfif[7], be16(jfif + 8), be16(jfif + 10));
     } else if (marker == 0xE1 && !facts->hasExif) {
-        uchar exif[6];
+        unsigned char exif[6];
         if (length >= 6 && source.read(at, exif, sizeof exif) &&
             !std::memcmp(exif, "Exif\0\0", 6)) {
             facts->hasExif = true;
@@ -171,9 +172,9 @@ void readJpegSegment(HeaderSource& source, uchar marker, qint64 at, qint64 lengt
 
 HeaderStatus readJpeg(HeaderSource& source, ImageHeader* header) {
     JpegFacts facts;
-    qint64 at = 2;
+    std::int64_t at = 2;
     for (;;) {
-        uchar marker[2];
+        unsigned char marker[2];
         if (!source.read(at, marker, 2) || marker[0] != 0xFF)
             return HeaderStatus::Damaged;
         if (marker[1] == 0xFF) { // a fill byte before the marker
@@ -187,10 +188,10 @@ HeaderStatus readJpeg(HeaderSource& source, ImageHeader* header) {
             continue;
         if (marker[1] == 0xD8 || marker[1] == 0xD9)
             return HeaderStatus::Damaged;
-        uchar lengthBytes[2];
+        unsigned char lengthBytes[2];
         if (!source.read(at, lengthBytes, 2) || be16(lengthBytes) < 2)
             return HeaderStatus::Damaged;
-        const qint64 length = be16(lengthBytes) - 2;
+        const std::int64_t length = be16(lengthBytes) - 2;
         readJpegSegment(source, marker[1], at + 2, length, &facts);
         at += 2 + length;
     }
@@ -217,7 +218,7 @@ double ImageHeader::heightCm() const {
     return double(height) / resolution.y * resolution.centimetresPerUnit;
 }
 
-Resolution jfifResolution(int unit, quint16 xDensity, quint16 yDensity) {
+Resolution jfifResolution(int unit, std::uint16_t xDensity, std::uint16_t yDensity) {
     constexpr double kSmallestDensity = 1.0;
     if (!(xDensity > kSmallestDensity && yDensity > kSmallestDensity))
         return {};
@@ -228,7 +229,7 @@ Resolution jfifResolution(int unit, quint16 xDensity, quint16 yDensity) {
 
 HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header) {
     *header = ImageHeader();
-    const QByteArrayView start = source.blockAt(0);
+    const std::string_view start = source.blockAt(0);
     if (startsWith(start, "\x89PNG\r\n\x1a\n", 8))
         return readPng(source, header);
     if (startsWith(start, "\xFF\xD8\xFF", 3))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <cstdint>
 
 class HeaderSource;
 
@@ -22,8 +22,8 @@ struct Resolution {
 
 // Pixel size and resolution of an image, read from its header alone.
 struct ImageHeader {
-    quint32 width = 0;
-    quint32 height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     Resolution resolution = Resolution::screenDefault();
 
     double widthCm() const;
@@ -43,4 +43,4 @@ HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header);
 // The JFIF density rule of JPEG files: both densities above 1; unit 0 (no
 // unit) and 1 read as dots per inch, any other unit as dots per centimetre.
 // An unusable density gives an unusable resolution.
-Resolution jfifResolution(int unit, quint16 xDensity, quint16 yDensity);
+Resolution jfifResolution(int unit, std::uint16_t xDensity, std::uint16_t yDensity);

@@ -1,12 +1,14 @@
 #include "scan/ImageReaderSize.h"
 
+#include <QFile>
 #include <QImageReader>
 
-QSize imageReaderSize(const QString& path) {
-    QImageReader reader(path);
+PixelSize imageReaderSize(const std::string& localPath) {
+    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(localPath)));
     reader.setDecideFormatFromContent(true);
     // Only plugins that read the size from the header: never decode pixels.
     if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
         return {};
-    return reader.size();
+    const QSize size = reader.size();
+    return {size.width(), size.height()};
 }

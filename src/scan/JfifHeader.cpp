@@ -18,7 +18,7 @@ struct Decoder {
     jmp_buf errorJump;
     jpeg_source_mgr sourceManager;
     HeaderSource* source;
-    qint64 nextOffset;
+    std::int64_t nextOffset;
 };
 
 const JOCTET kFakeEndOfImage[] = {0xFF, JPEG_EOI};
@@ -42,8 +42,8 @@ void startSource(j_decompress_ptr) {}
 
 boolean fillBuffer(j_decompress_ptr cinfo) {
     Decoder* d = decoderOf(cinfo);
-    const QByteArrayView block = d->source->blockAt(d->nextOffset);
-    if (block.isEmpty()) {
+    const std::string_view block = d->source->blockAt(d->nextOffset);
+    if (block.empty()) {
         // The usual answer to a file that ends early: an end marker, after
         // which the library reports the missing image itself.
         d->sourceManager.next_input_byte = kFakeEndOfImage;
@@ -52,7 +52,7 @@ boolean fillBuffer(j_decompress_ptr cinfo) {
     }
     d->sourceManager.next_input_byte = reinterpret_cast<const JOCTET*>(block.data());
     d->sourceManager.bytes_in_buffer = size_t(block.size());
-    d->nextOffset += block.size();
+    d->nextOffset += std::int64_t(block.size());
     return TRUE;
 }
 
@@ -68,7 +68,7 @@ void skipInput(j_decompress_ptr cinfo, long count) {
         src.bytes_in_buffer -= size_t(count);
         return;
     }
-    d->nextOffset += qint64(count) - qint64(src.bytes_in_buffer);
+    d->nextOffset += std::int64_t(count) - std::int64_t(src.bytes_in_buffer);
     src.next_input_byte = nullptr;
     src.bytes_in_buffer = 0;
 }

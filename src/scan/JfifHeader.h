@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QtGlobal>
+#include <cstdint>
 
 class HeaderSource;
 
 // What libjpeg reads from a JPEG header: the pixel size and the JFIF density.
 struct JfifHeader {
-    quint32 width = 0;
-    quint32 height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     int densityUnit = 0;
-    quint16 xDensity = 0;
-    quint16 yDensity = 0;
+    std::uint16_t xDensity = 0;
+    std::uint16_t yDensity = 0;
 };
 
 // Reads the header of a JPEG image with libjpeg, pulling the bytes from the

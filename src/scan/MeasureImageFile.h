@@ -1,30 +1,8 @@
 #pragma once
 
+#include "scan/ImageMeasurement.h"
+
 #include <QString>
 
-class HeaderSource;
-
-// The printed size of an image file: its pixel size divided by its
-// resolution. Width and height mean something only on success.
-struct ImageMeasurement {
-    bool success = false;
-    double widthCm = 0;
-    double heightCm = 0;
-};
-
-// Measures one image file from its header alone; pixel data is never read.
-// Files that are skipped, unreadable, damaged or no image are not measured.
-// Safe to call from any thread.
+// measureImageFileAt() for a path as Qt holds it.
 ImageMeasurement MeasureImageFile(const QString& path);
-
-// Which way a file is measured, decided from its name.
-enum class MeasureRoute {
-    Skip,    // thumbnail cache files (extension containing ".DB")
-    Jpeg,    // JPEG-named files: the JFIF density first
-    General, // everything else: the header's own size and resolution
-};
-MeasureRoute measureRouteFor(const QString& path);
-
-// The measurement of the header bytes of `source`; false in `knownFormat`
-// when the general route meets a format it does not read itself.
-ImageMeasurement measureHeader(HeaderSource& source, MeasureRoute route, bool* knownFormat);

@@ -2,7 +2,7 @@
 
 #include "scan/ImageHeader.h"
 
-#include <QtGlobal>
+#include <cstdint>
 
 #include <optional>
 
@@ -11,12 +11,13 @@ class HeaderSource;
 // The first image directory of a TIFF structure: a TIFF file, or the EXIF
 // block of a JPEG file. Only the tags that give size and resolution are read.
 struct TiffDirectory {
-    quint32 width = 0;
-    quint32 height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
     // Unusable when the tags are absent or state no absolute unit.
     Resolution resolution;
 };
 
 // Reads the TIFF structure that starts at `base`; offsets inside it count
 // from there, and nothing at or past `end` belongs to it.
-std::optional<TiffDirectory> readTiffDirectory(HeaderSource& source, qint64 base, qint64 end);
+std::optional<TiffDirectory> readTiffDirectory(HeaderSource& source, std::int64_t base,
+                                               std::int64_t end);

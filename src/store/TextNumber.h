@@ -28,7 +28,7 @@ int leadingInt(QStringView text);
 
 // The exact binary value rounded once to `decimals` places, an exact tie
 // rounded away from zero: 0.125 -> "0.13", 2.675 (stored as 2.67499...) -> "2.67".
-QString fixed(double value, int decimals);
+QString fixed(double value, int decimals); // fixedDecimal() (store/FixedDecimal.h)
 
 inline QString money(double value) { return fixed(value, 2); }  // "%.2lf"
 inline QString area(double value) { return fixed(value, 4); }   // "%.4lf"

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void handsOtherCommandsOver();
     void measuresWithoutItsCompanions_data();
     void measuresWithoutItsCompanions();
+    void walksFoldersInNameOrder();
 
 private:
     std::unique_ptr<TempDataFolder> m_folder;
@@ -70,6 +71,9 @@ void MeasureCommandTest::init() {
     m_folder->writeFile(QStringLiteral("photos/e.ppm"), ppm(96, 48));
     m_folder->writeFile(QStringLiteral("photos/z.tif"),
                         ImageBytes::tiff(1500, 1000, 100, 100, 1, 3, false));
+    QDir(m_folder->path()).mkpath(QStringLiteral("照片"));
+    m_folder->writeFile(QStringLiteral("照片/相片.jpg"), jpeg300(3000, 2000));
+    m_folder->writeFile(QStringLiteral("照片/图.ppm"), ppm(96, 48));
 #ifdef Q_OS_UNIX
     QFile::link(QStringLiteral("nowhere.jpg"), m_folder->filePath(QStringLiteral("photos/d.jpg")));
     QFile::link(QStringLiteral(".."), m_folder->filePath(QStringLiteral("photos/sub/up")));
@@ -94,6 +98,11 @@ void MeasureCommandTest::printsMeasuredFiles_data() {
         << QStringList{"photos/z.tif", "photos/notes.txt", "photos/b.jpg"} << z + b;
     QTest::newRow("nothing measurable")
         << QStringList{"photos/notes.txt", "photos/Thumbs.db"} << QString();
+    const QString photo = QStringLiteral("25.4000\t16.9333\t照片/相片.jpg\n");
+    const QString picture = QStringLiteral("2.5400\t1.2700\t照片/图.ppm\n");
+    QTest::newRow("non-ASCII names in a folder") << QStringList{"照片"} << picture + photo;
+    QTest::newRow("non-ASCII names named")
+        << QStringList{"照片/相片.jpg", "照片/图.ppm"} << photo + picture;
 }
 
 void MeasureCommandTest::printsMeasuredFiles() {
@@ -176,6 +185,23 @@ void MeasureCommandTest::measuresWithoutItsCompanions() {
     QCOMPARE(run.out, QDir::toNativeSeparators(out));
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(run.err.startsWith(QLatin1String("pavotool: ")));
+}
+
+// The order QDir::Name gave: names compared case-sensitively as UTF-16, so
+// capitals before small letters, digits one by one, and a character past
+// U+FFFF (a surrogate pair) before a full-width letter.
+void MeasureCommandTest::walksFoldersInNameOrder() {
+    const QStringList expected{"10.jpg", "9.jpg", "B.jpg", "Z.jpg", "_c.jpg",
+                               "a.jpg",  "é.jpg", "😀.jpg", "Ａ.jpg"};
+    QDir(m_folder->path()).mkpath(QStringLiteral("order"));
+    for (auto name = expected.crbegin(); name != expected.crend(); ++name)
+        m_folder->writeFile(QStringLiteral("order/") + *name, jpeg300(300, 300));
+    const ToolRun run = runTool(m_folder->path(), QStringList{"measure", "order"});
+    QCOMPARE(run.exitCode, 0);
+    QStringList names;
+    for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts))
+        names << line.section(u'\t', 2).section(u'/', -1);
+    QCOMPARE(names, expected);
 }
 
 QTEST_GUILESS_MAIN(MeasureCommandTest)

@@ -52,13 +52,13 @@ Png withPhys(Png p, quint32 x, quint32 y, quint8 unit) {
 class CountingSource final : public HeaderSource {
 public:
     explicit CountingSource(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    qint64 bytesRead = 0;
+    std::int64_t bytesRead = 0;
 
 protected:
-    qint64 readAt(qint64 offset, char* out, qint64 size) override {
+    std::int64_t readAt(std::int64_t offset, char* out, std::int64_t size) override {
         if (offset >= m_bytes.size())
             return 0;
-        const qint64 count = qMin(size, m_bytes.size() - offset);
+        const std::int64_t count = qMin<std::int64_t>(size, m_bytes.size() - offset);
         std::memcpy(out, m_bytes.constData() + offset, size_t(count));
         bytesRead += count;
         return count;
@@ -203,10 +203,11 @@ void MeasureImageFileTest::measuresFiles() {
                  qPrintable(QString::number(m.heightCm, 'g', 17)));
     }
     // Headers that cross block boundaries read the same.
-    MemoryHeaderSource tinyBlocks(bytes, 7);
+    MemoryHeaderSource tinyBlocks(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                  7);
     bool known = false;
     const ImageMeasurement fromTinyBlocks =
-        measureHeader(tinyBlocks, measureRouteFor(name), &known);
+        measureHeader(tinyBlocks, measureRouteFor(name.toStdString()), &known);
     if (known) {
         QCOMPARE(fromTinyBlocks.success, m.success);
         QCOMPARE(fromTinyBlocks.widthCm, m.widthCm);
@@ -232,7 +233,7 @@ void MeasureImageFileTest::route_data() {
 void MeasureImageFileTest::route() {
     QFETCH(QString, path);
     QFETCH(MeasureRoute, route);
-    QCOMPARE(measureRouteFor(path), route);
+    QCOMPARE(measureRouteFor(path.toStdString()), route);
 }
 
 void MeasureImageFileTest::readsOnlyTheHeader_data() {
@@ -310,7 +311,7 @@ void MeasureImageFileTest::everyCutOfAHeaderIsSafe() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, route);
     for (qsizetype length = 0; length < bytes.size(); ++length) {
-        MemoryHeaderSource source(QByteArrayView(bytes).first(length));
+        MemoryHeaderSource source(std::string_view(bytes.constData(), std::size_t(length)));
         bool known = false;
         const ImageMeasurement m = measureHeader(source, MeasureRoute(route), &known);
         if (length < 12)

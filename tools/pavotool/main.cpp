@@ -31,17 +31,6 @@ void printUsage(QTextStream& err) {
         err << "  " << e.usage << '\n';
 }
 
-// The lean entry makes no application object; the arguments are then read
-// as Qt itself reads them on Unix.
-QStringList commandLine(const QCoreApplication* app, int argc, char* argv[]) {
-    if (app)
-        return QCoreApplication::arguments();
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -54,7 +43,7 @@ int main(int argc, char* argv[]) {
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = commandLine(app.get(), argc, argv).mid(1);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {
         printUsage(err);
         return 2;

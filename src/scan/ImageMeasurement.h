@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class HeaderSource;
+
+// The printed size of an image file: its pixel size divided by its
+// resolution. Width and height mean something only on success.
+struct ImageMeasurement {
+    bool success = false;
+    double widthCm = 0;
+    double heightCm = 0;
+};
+
+// Measures one image file from its header alone; pixel data is never read.
+// Files that are skipped, unreadable, damaged or no image are not measured.
+// The path is in the system's 8-bit encoding. Safe to call from any thread.
+ImageMeasurement measureImageFileAt(const std::string& localPath);
+
+// Which way a file is measured, decided from its name.
+enum class MeasureRoute {
+    Skip,    // thumbnail cache files (extension containing ".DB")
+    Jpeg,    // JPEG-named files: the JFIF density first
+    General, // everything else: the header's own size and resolution
+};
+MeasureRoute measureRouteFor(std::string_view path);
+
+// The measurement of the header bytes of `source`; false in `knownFormat`
+// when the general route meets a format it does not read itself.
+ImageMeasurement measureHeader(HeaderSource& source, MeasureRoute route, bool* knownFormat);
