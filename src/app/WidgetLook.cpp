@@ -1,8 +1,11 @@
 #include "app/WidgetLook.h"
 
+#include "order/OrderMath.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
@@ -66,6 +69,16 @@ void setLabelLook(QLabel* label, const QColor& colour, int pointSize, bool bold)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+void applyMoneyRule(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        const QString clean = OrderMath::cleanMoneyInput(text);
+        if (clean == text)
+            return;
+        box->setText(clean);
+        box->setCursorPosition(int(clean.size()));
+    });
 }
 
 } // namespace WidgetLook

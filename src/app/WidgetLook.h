@@ -6,6 +6,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -31,5 +32,10 @@ struct DialogButtons {
 DialogButtons dialogButtons(const QString& okText, QWidget* dialog);
 
 void setLabelLook(QLabel* label, const QColor& colour, int pointSize, bool bold);
+
+// Money boxes take digits and one point only: after every change the first
+// offending character goes at once and the caret moves to the end, so a
+// pasted text is cleaned as it arrives.
+void applyMoneyRule(QLineEdit* box);
 
 } // namespace WidgetLook

@@ -4,25 +4,12 @@
 #include "app/CGridCtrl.h"
 #include "app/CommandTable.h"
 #include "app/COrderEntryDlg.h"
-#include "order/OrderMath.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 #include <algorithm>
 
 namespace AccountWidgets {
-
-void applyMoneyRule(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
-        const QString clean = OrderMath::cleanMoneyInput(text);
-        if (clean == text)
-            return;
-        box->setText(clean);
-        box->setCursorPosition(int(clean.size()));
-        box->setFocus();
-    });
-}
 
 void setLook(QLabel* label, const QColor& colour, int pixels, bool bold) {
     QFont font = label->font();

@@ -15,10 +15,6 @@ class QWidget;
 // Looks and small rules shared by the customer screens.
 namespace AccountWidgets {
 
-// Digits and one point only: the first offending character goes at once and
-// the caret moves to the end, so a pasted text is cleaned as it arrives.
-void applyMoneyRule(QLineEdit* box);
-
 // The customer's name at the top of a per-customer screen: blue, bold, 18 px.
 QLabel* customerNameLabel(const QString& name, QWidget* parent);
 // Colour and a font size in pixels, as the screens' figures are drawn.

@@ -82,7 +82,7 @@ QLayout* CDebtWriteOffDlg::buildForm() {
     AccountWidgets::setLook(m_owed, Qt::blue, 18, true);
     m_amount->setProperty("ctrlId", 1011);
     m_amount->setObjectName(QStringLiteral("writeOffAmountEdit"));
-    AccountWidgets::applyMoneyRule(m_amount);
+    WidgetLook::applyMoneyRule(m_amount);
 
     auto* form = new QGridLayout;
     form->addWidget(m_all, 0, 0);

@@ -70,7 +70,7 @@ QLayout* CDepositDlg::buildForm() {
     m_amountCaption->setBuddy(m_amount);
     m_amount->setProperty("ctrlId", 1010);
     m_amount->setObjectName(QStringLiteral("amountEdit"));
-    AccountWidgets::applyMoneyRule(m_amount);
+    WidgetLook::applyMoneyRule(m_amount);
     m_handler->setProperty("ctrlId", 1012);
     m_remark->setProperty("ctrlId", 1013);
 

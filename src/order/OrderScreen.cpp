@@ -5,6 +5,7 @@
 #include "app/CGridCtrl.h"
 #include "app/OrderPanel.h"
 #include "app/PriceListPanel.h"
+#include "app/WidgetLook.h"
 #include "customers/Accounts.h"
 #include "customers/Customer.h"
 #include "customers/CustomerRepository.h"
@@ -27,18 +28,6 @@
 namespace {
 
 const QString kChoose = QStringLiteral("请选择...");
-
-// The money boxes take digits and one point only; the first offending
-// character goes at once and the caret moves to the end.
-void applyMoneyRule(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
-        const QString clean = OrderMath::cleanMoneyInput(text);
-        if (clean == text)
-            return;
-        box->setText(clean);
-        box->setCursorPosition(int(clean.size()));
-    });
-}
 
 } // namespace
 
@@ -97,8 +86,8 @@ void OrderScreen::connectWidgets() {
 
     QLineEdit* cash = edit(1014);
     QLineEdit* discount = edit(1036);
-    applyMoneyRule(cash);
-    applyMoneyRule(discount);
+    WidgetLook::applyMoneyRule(cash);
+    WidgetLook::applyMoneyRule(discount);
     cash->installEventFilter(this);
     for (QCheckBox* box : m_cashier->findChildren<QCheckBox*>()) {
         if (box->property("ctrlId").toInt() != 1018)

@@ -3,13 +3,11 @@
 #include "app/AppContext.h"
 #include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
-#include "order/OrderMath.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 
 namespace PriceDialogParts {
@@ -42,16 +40,6 @@ int typeRadioId(const QString& type) {
             return radio.ctrlId;
     }
     return -1;
-}
-
-void applyMoneyRule(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
-        const QString clean = OrderMath::cleanMoneyInput(text);
-        if (clean == text)
-            return;
-        box->setText(clean);
-        box->setCursorPosition(int(clean.size()));
-    });
 }
 
 QLabel* addLabelled(QGridLayout* layout, int row, int column, const QString& text,

@@ -28,10 +28,6 @@ QButtonGroup* businessTypeRadios(QWidget* parent, QHBoxLayout* row);
 // The control number of a business type's radio button.
 int typeRadioId(const QString& type);
 
-// Money boxes take digits and one point only: the first offending character
-// goes at once and the caret moves to the end.
-void applyMoneyRule(QLineEdit* box);
-
 // A label for `control` in the grid layout at (row, column), with the control
 // beside it; screen readers find the control by that label.
 QLabel* addLabelled(QGridLayout* layout, int row, int column, const QString& text,

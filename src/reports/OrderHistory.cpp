@@ -6,7 +6,6 @@
 #include "store/Rows.h"
 #include "store/TextNumber.h"
 
-#include <QSqlQuery>
 
 using TextNumber::leadingDouble;
 
