@@ -12,6 +12,7 @@
 #include "app/CashierPanel.h"
 #include "app/CommandTable.h"
 #include "app/COrderEntryDlg.h"
+#include "app/FreedMemory.h"
 #include "app/LocalTimeZone.h"
 #include "app/Prompter.h"
 #include "customers/CCustomerDlg.h"
@@ -134,7 +135,9 @@ struct Program {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    pinLocalTimeZone(); // as the program does at its start
+    // As the program does at its start.
+    pinLocalTimeZone();
+    keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: pavo_scale_bench DATA_DIR [REPEATS]\n");

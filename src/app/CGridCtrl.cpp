@@ -9,6 +9,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <charconv>
+#include <iterator>
+
 namespace {
 
 const QColor kHeaderColour(220, 216, 201);
@@ -39,6 +42,9 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
     setFocusProxy(m_table);
+    // The own header goes in before the model: the stock one would be tied
+    // to the model first, only to be thrown away.
+    m_table->setVerticalHeader(new NumberColumnHeader(m_table));
     m_table->setModel(m_model);
 
     m_table->setStyleSheet(headerStyle());
@@ -46,7 +52,6 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     top->setFixedHeight(kHeaderHeight);
     top->setHighlightSections(false);
     top->setSectionsClickable(true);
-    m_table->setVerticalHeader(new NumberColumnHeader(m_table));
     QHeaderView* side = m_table->verticalHeader();
     side->setFixedWidth(kNumberColumnWidth);
     side->setMinimumSectionSize(1);
@@ -102,12 +107,20 @@ int CGridCtrl::appendRow(const QStringList& cells) {
 }
 
 void CGridCtrl::appendRows(const QList<QStringList>& rows) {
-    QList<std::pair<QString, QStringList>> numbered;
-    numbered.reserve(rows.size());
-    int number = rowCount();
-    for (const QStringList& cells : rows)
-        numbered.append({QString::number(number++), cells});
-    m_model->insert(m_model->rowCount(), numbered);
+    TextTable cells(m_model->columnCount());
+    for (const QStringList& texts : rows)
+        cells.appendRow(texts);
+    appendRows(std::move(cells));
+}
+
+void CGridCtrl::appendRows(TextTable&& rows) {
+    TextTable headings(1);
+    char digits[24];
+    for (qsizetype number = rowCount(), last = number + rows.rowCount(); number < last; ++number) {
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+        headings.setUtf8(headings.appendRow(), 0, QByteArrayView(digits, end - digits));
+    }
+    m_model->insert(m_model->rowCount(), std::move(headings), std::move(rows));
 }
 
 int CGridCtrl::insertRow(const QString& heading, int position) {

@@ -5,6 +5,7 @@
 
 class QTableView;
 class GridModel;
+class TextTable;
 
 // The one grid of the program. Cells hold text. Row 0 is the fixed header row
 // and column 0 the fixed number column; both are counted, so the first data
@@ -39,6 +40,9 @@ public:
     // Adds many rows at once, each numbered as appendRow() would; the view
     // lays itself out once instead of once per row.
     void appendRows(const QList<QStringList>& rows);
+    // The same for rows read straight into a table (columns 1 on); a table of
+    // the grid's shape given to an empty grid is taken over as it is.
+    void appendRows(TextTable&& rows);
     // Inserts a row at `position` (-1: at the end) with `heading` in column 0.
     int insertRow(const QString& heading, int position = -1);
     void deleteRow(int row);

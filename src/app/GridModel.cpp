@@ -4,18 +4,18 @@
 #include <numeric>
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_headings.size());
+    return parent.isValid() ? 0 : rows();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_titles.size());
+    return parent.isValid() ? 0 : columns();
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return at(index.row(), index.column());
+        return m_cells.text(index.row(), index.column());
     return {};
 }
 
@@ -23,11 +23,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     const QString text = value.toString();
-    QString& stored = at(index.row(), index.column());
     // Only a text that really differs is an edit.
-    if (stored == text)
+    if (m_cells.text(index.row(), index.column()) == text)
         return true;
-    stored = text;
+    m_cells.setText(index.row(), index.column(), text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     if (m_edited)
         m_edited(index.row(), index.column());
@@ -39,7 +38,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     if (orientation == Qt::Horizontal)
         return m_titles.value(section);
-    return m_headings.value(section);
+    return m_headings.text(section, 0);
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
@@ -53,7 +52,7 @@ void GridModel::setTitles(const QStringList& titles) {
     beginResetModel();
     m_titles = titles;
     m_headings.clear();
-    m_cells.clear();
+    m_cells = TextTable(columns());
     endResetModel();
 }
 
@@ -65,75 +64,72 @@ void GridModel::setTitle(int column, const QString& text) {
 }
 
 void GridModel::setHeading(int row, const QString& text) {
-    if (row < 0 || row >= m_headings.size())
+    if (row < 0 || row >= rows())
         return;
-    m_headings[row] = text;
+    m_headings.setText(row, 0, text);
     emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 QString GridModel::cell(int row, int column) const {
-    if (row < 0 || row >= m_headings.size() || column < 0 || column >= columns())
-        return {};
-    return at(row, column);
+    return m_cells.text(row, column);
 }
 
 void GridModel::setCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= m_headings.size() || column < 0 || column >= columns())
+    if (!contains(row, column) || m_cells.text(row, column) == text)
         return;
-    QString& stored = at(row, column);
-    if (stored == text)
-        return;
-    stored = text;
+    m_cells.setText(row, column, text);
     const QModelIndex at = index(row, column);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void GridModel::insert(int position, const QList<std::pair<QString, QStringList>>& rows) {
-    if (rows.isEmpty())
+    TextTable headings(1);
+    TextTable cells(columns());
+    for (const auto& [heading, texts] : rows) {
+        headings.appendRow({heading});
+        cells.appendRow(texts);
+    }
+    insert(position, std::move(headings), std::move(cells));
+}
+
+void GridModel::insert(int position, TextTable&& headings, TextTable&& cells) {
+    const int count = int(headings.rowCount());
+    if (count == 0)
         return;
-    position = std::clamp(position, 0, int(m_headings.size()));
-    const qsizetype width = columns();
-    beginInsertRows({}, position, position + int(rows.size()) - 1);
-    const auto cellsOf = [width](const QStringList& texts, QStringList& into) {
-        for (qsizetype c = 0; c < width; ++c)
-            into.append(texts.value(c));
-    };
-    if (position == m_headings.size()) {
-        m_headings.reserve(m_headings.size() + rows.size());
-        m_cells.reserve(m_cells.size() + rows.size() * width);
-        for (const auto& [heading, texts] : rows) {
-            m_headings.append(heading);
-            cellsOf(texts, m_cells);
-        }
+    position = std::clamp(position, 0, rows());
+    beginInsertRows({}, position, position + count - 1);
+    if (rows() == 0 && cells.columnCount() == columns() && cells.rowCount() == count) {
+        m_headings = std::move(headings);
+        m_cells = std::move(cells);
     } else {
-        QStringList headings;
-        QStringList cells;
-        for (const auto& [heading, texts] : rows) {
-            headings.append(heading);
-            cellsOf(texts, cells);
+        if (cells.rowCount() != count) {
+            // Every heading gets its row, with cells or without.
+            TextTable fitted(cells.columnCount());
+            fitted.insertRows(0, cells);
+            while (fitted.rowCount() < count)
+                fitted.appendRow();
+            fitted.removeRows(count, fitted.rowCount() - count);
+            cells = std::move(fitted);
         }
-        m_headings.insert(position, headings.size(), QString());
-        std::move(headings.begin(), headings.end(), m_headings.begin() + position);
-        const qsizetype first = position * width;
-        m_cells.insert(first, cells.size(), QString());
-        std::move(cells.begin(), cells.end(), m_cells.begin() + first);
+        m_headings.insertRows(position, headings);
+        m_cells.insertRows(position, cells);
     }
     endInsertRows();
 }
 
 void GridModel::remove(int row) {
-    if (row < 0 || row >= m_headings.size())
+    if (row < 0 || row >= rows())
         return;
     beginRemoveRows({}, row, row);
-    m_headings.removeAt(row);
-    m_cells.remove(qsizetype(row) * columns(), columns());
+    m_headings.removeRows(row);
+    m_cells.removeRows(row);
     endRemoveRows();
 }
 
 void GridModel::clearRows() {
-    if (m_headings.isEmpty())
+    if (rows() == 0)
         return;
-    beginRemoveRows({}, 0, int(m_headings.size()) - 1);
+    beginRemoveRows({}, 0, rows() - 1);
     m_headings.clear();
     m_cells.clear();
     endRemoveRows();
@@ -143,7 +139,7 @@ void GridModel::clearAll() {
     beginResetModel();
     m_titles.clear();
     m_headings.clear();
-    m_cells.clear();
+    m_cells = TextTable();
     endResetModel();
 }
 
@@ -151,22 +147,16 @@ void GridModel::sortRows(int column, bool ascending) {
     if (column < 0 || column >= columns())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<int> order(m_headings.size());
+    // Compared as the texts the view shows, not as their bytes.
+    QStringList keys;
+    keys.reserve(rows());
+    for (int r = 0; r < rows(); ++r)
+        keys.append(m_cells.text(r, column));
+    QList<qsizetype> order(rows());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QString& left = at(a, column);
-        const QString& right = at(b, column);
-        return ascending ? left < right : right < left;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return ascending ? keys.at(a) < keys.at(b) : keys.at(b) < keys.at(a);
     });
-    QStringList headings;
-    QStringList cells;
-    headings.reserve(m_headings.size());
-    cells.reserve(m_cells.size());
-    for (int from : std::as_const(order)) {
-        headings.append(m_headings.at(from));
-        for (int c = 0; c < columns(); ++c)
-            cells.append(at(from, c));
-    }
     // Persistent indexes (the current cell, the selection) follow their rows.
     const QModelIndexList before = persistentIndexList();
     QList<int> newRow(order.size());
@@ -176,8 +166,8 @@ void GridModel::sortRows(int column, bool ascending) {
     after.reserve(before.size());
     for (const QModelIndex& old : before)
         after.append(index(newRow.at(old.row()), old.column()));
-    m_headings = std::move(headings);
-    m_cells = std::move(cells);
+    m_headings.reorderRows(order);
+    m_cells.reorderRows(order);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

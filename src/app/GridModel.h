@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TextTable.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -7,7 +9,9 @@
 
 // The texts behind CGridCtrl: one heading (the number column) and one text
 // per data column for every row. Indexes are the view's: row 0 is the first
-// data row, column 0 the first data column.
+// data row, column 0 the first data column. The texts stay UTF-8 in two
+// tables until the view asks for one: a list of thousands of rows holds no
+// string per cell.
 class GridModel : public QAbstractTableModel {
 public:
     using EditedHandler = std::function<void(int row, int column)>;
@@ -28,7 +32,7 @@ public:
     QString title(int column) const { return m_titles.value(column); }
     void setTitle(int column, const QString& text);
 
-    QString heading(int row) const { return m_headings.value(row); }
+    QString heading(int row) const { return m_headings.text(row, 0); }
     void setHeading(int row, const QString& text);
     QString cell(int row, int column) const;
     // A write by the program, not an edit: no edited notification.
@@ -37,6 +41,10 @@ public:
     // Inserts rows of (heading, cells) at `position`; cells past the column
     // count are dropped, missing ones are empty.
     void insert(int position, const QList<std::pair<QString, QStringList>>& rows);
+    // The same for rows already in tables: `headings` has one column and a
+    // row for each row of `cells`. Appending to an empty model with tables of
+    // its shape takes them over without a copy.
+    void insert(int position, TextTable&& headings, TextTable&& cells);
     void remove(int row);
     void clearRows();
     void clearAll();
@@ -46,14 +54,13 @@ public:
 
 private:
     int columns() const { return int(m_titles.size()); }
-    QString& at(int row, int column) { return m_cells[qsizetype(row) * columns() + column]; }
-    const QString& at(int row, int column) const {
-        return m_cells.at(qsizetype(row) * columns() + column);
+    int rows() const { return int(m_headings.rowCount()); }
+    bool contains(int row, int column) const {
+        return row >= 0 && row < rows() && column >= 0 && column < columns();
     }
 
     QStringList m_titles;
-    QStringList m_headings;
-    // Row after row, columns() texts each: one block for the whole list.
-    QStringList m_cells;
+    TextTable m_headings{1};
+    TextTable m_cells;
     EditedHandler m_edited;
 };

@@ -1,6 +1,7 @@
 #include "app/Clock.h"
 #include "app/CPrintShopApp.h"
 #include "app/DataFolder.h"
+#include "app/FreedMemory.h"
 #include "app/LocalTimeZone.h"
 #include "app/Prompter.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[]) {
     pinLocalTimeZone();
+    keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pavotill"));
     QApplication::setOrganizationName(QStringLiteral("Pavo"));

@@ -139,13 +139,9 @@ void CCustomerDlg::loadList() {
     }
 }
 
-void CCustomerDlg::showCustomers(const QList<Customer>& customers) {
+void CCustomerDlg::showCustomers(CustomerList&& customers) {
     m_grid->deleteNonFixedRows();
-    QList<QStringList> cells;
-    cells.reserve(customers.size());
-    for (const Customer& c : customers)
-        cells.append(cellsOf(c));
-    m_grid->appendRows(cells);
+    m_grid->appendRows(std::move(customers.rows()));
 }
 
 void CCustomerDlg::appendCustomer(const Customer& customer) {

@@ -36,7 +36,7 @@ private:
     void buildGrid();
     class QHBoxLayout* buildButtons();
     void loadList();
-    void showCustomers(const QList<Customer>& customers);
+    void showCustomers(class CustomerList&& customers);
     void appendCustomer(const Customer& customer);
     void fillBoxesFromRow(int row);
     Customer customerInBoxes() const;

@@ -88,15 +88,11 @@ void CCustomerFindDlg::search() {
     m_grid->deleteNonFixedRows();
     try {
         CustomerRepository customers(m_context.db);
-        const QList<Customer> found =
+        CustomerList found =
             m_showAll->isChecked()
                 ? customers.all()
                 : customers.search(kFields[qMax(0, m_field->currentIndex())], m_text->text());
-        QList<QStringList> cells;
-        cells.reserve(found.size());
-        for (const Customer& c : found)
-            cells.append({c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic});
-        m_grid->appendRows(cells);
+        m_grid->appendRows(std::move(found.rows()));
     } catch (const DbError& e) {
         m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
     }

@@ -7,12 +7,9 @@
 
 namespace {
 
-const QString kSelect = QStringLiteral("select kh,tel,dz,fzr,QQ,zjm from custominfo");
+// In the order of CustomerList's columns.
+const QString kSelect = QStringLiteral("select kh,tel,fzr,dz,QQ,zjm from custominfo");
 const QString kLike = QStringLiteral(" like ? escape '\\'");
-
-Customer readCustomer(const Rows& q) {
-    return Customer{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)};
-}
 
 QString columnOf(CustomerRepository::Field field) {
     switch (field) {
@@ -42,15 +39,21 @@ QString containsPattern(const QString& text) {
     return u'%' + escaped + u'%';
 }
 
-QList<Customer> CustomerRepository::select(const QString& where, const QVariantList& values) {
-    QList<Customer> list;
+Customer CustomerList::value(qsizetype index) const {
+    const auto at = [&](Column column) { return m_rows.text(index, column); };
+    return Customer{at(Name), at(Telephone), at(Address), at(Person), at(QQ), at(Mnemonic)};
+}
+
+CustomerList CustomerRepository::select(const QString& where, const QVariantList& values) {
+    CustomerList list;
+    TextTable& rows = list.rows();
     Rows q(m_db, kSelect + where + m_db.insertionOrder(), values);
     while (q.next())
-        list.append(readCustomer(q));
+        q.appendTo(rows, CustomerList::ColumnCount);
     return list;
 }
 
-QList<Customer> CustomerRepository::all() {
+CustomerList CustomerRepository::all() {
     return select(QString(), {});
 }
 
@@ -64,10 +67,10 @@ QStringList CustomerRepository::names() {
 }
 
 std::optional<Customer> CustomerRepository::find(const QString& name) {
-    const QList<Customer> found = select(QStringLiteral(" where kh=?"), {name});
+    const CustomerList found = select(QStringLiteral(" where kh=?"), {name});
     if (found.isEmpty())
         return std::nullopt;
-    return found.first();
+    return found.value(0);
 }
 
 bool CustomerRepository::exists(const QString& name) {
@@ -112,7 +115,7 @@ void CustomerRepository::change(const QString& oldName, const Customer& c) {
     transaction.commit();
 }
 
-QList<Customer> CustomerRepository::findMatching(const Customer& p) {
+CustomerList CustomerRepository::findMatching(const Customer& p) {
     const std::pair<const char*, const QString*> fields[] = {
         {"kh", &p.name},    {"tel", &p.telephone}, {"fzr", &p.person},
         {"dz", &p.address}, {"QQ", &p.qq},         {"zjm", &p.mnemonic}};
@@ -129,7 +132,7 @@ QList<Customer> CustomerRepository::findMatching(const Customer& p) {
     return select(QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")), values);
 }
 
-QList<Customer> CustomerRepository::search(Field field, const QString& text) {
+CustomerList CustomerRepository::search(Field field, const QString& text) {
     if (text.isEmpty())
         return all();
     return select(QStringLiteral(" where ") + columnOf(field) + kLike, {containsPattern(text)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/Customer.h"
+#include "store/TextTable.h"
 
 #include <optional>
 #include <QList>
@@ -8,13 +9,32 @@
 
 class Database;
 
+// Customers as the lists show them, one row each, read straight into one
+// table: a list of thousands of customers makes no string per field.
+class CustomerList {
+public:
+    // The columns of the customer lists, in their order.
+    enum Column { Name, Telephone, Person, Address, QQ, Mnemonic, ColumnCount };
+
+    qsizetype size() const { return m_rows.rowCount(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // An empty customer outside the list.
+    Customer value(qsizetype index) const;
+
+    const TextTable& rows() const { return m_rows; }
+    TextTable& rows() { return m_rows; }
+
+private:
+    TextTable m_rows{ColumnCount};
+};
+
 // All SQL of the customers table (custominfo) and of what a customer owns
 // under its name.
 class CustomerRepository {
 public:
     explicit CustomerRepository(Database& db) : m_db(db) {}
 
-    QList<Customer> all();
+    CustomerList all();
     QStringList names();
     std::optional<Customer> find(const QString& name);
     bool exists(const QString& name);
@@ -35,14 +55,14 @@ public:
 
     // Customers whose fields contain every non-empty text of `pattern`
     // (name, phone, person, address, QQ, mnemonic), in table order.
-    QList<Customer> findMatching(const Customer& pattern);
+    CustomerList findMatching(const Customer& pattern);
 
     enum class Field { Mnemonic, Name, Telephone, Person, Address, QQ };
     // Customers whose one field contains the text; all when it is empty.
-    QList<Customer> search(Field field, const QString& text);
+    CustomerList search(Field field, const QString& text);
 
 private:
-    QList<Customer> select(const QString& where, const QVariantList& values);
+    CustomerList select(const QString& where, const QVariantList& values);
     Database& m_db;
 };
 

@@ -1,8 +1,11 @@
 #include "store/Rows.h"
 
 #include "store/Database.h"
+#include "store/TextTable.h"
 
 #include <sqlite3.h>
+
+#include <QVarLengthArray>
 
 namespace {
 
@@ -38,12 +41,26 @@ void bind(sqlite3_stmt* statement, int position, const QVariant& value) {
     }
 }
 
-} // namespace
-
-Rows::Rows(Database& db, const QString& sql, const QVariantList& values) {
+sqlite3* openConnection(Database& db) {
     sqlite3* connection = db.sqliteHandle();
     if (!connection)
         throw DbError(QStringLiteral("数据库未打开"));
+    return connection;
+}
+
+} // namespace
+
+Rows::Lock::Lock(sqlite3_mutex* m) : mutex(m) {
+    sqlite3_mutex_enter(mutex); // no lock at all in single-thread builds of the engine
+}
+
+Rows::Lock::~Lock() {
+    sqlite3_mutex_leave(mutex);
+}
+
+Rows::Rows(Database& db, const QString& sql, const QVariantList& values)
+    : m_lock(sqlite3_db_mutex(openConnection(db))) {
+    sqlite3* connection = db.sqliteHandle();
     const QByteArray statement = sql.toUtf8();
     if (sqlite3_prepare_v2(connection, statement.constData(), int(statement.size()), &m_statement,
                            nullptr) != SQLITE_OK)
@@ -70,11 +87,25 @@ void Rows::fail() const {
 }
 
 QString Rows::text(int column) const {
-    const auto* bytes = sqlite3_column_text(m_statement, column);
+    const QByteArrayView bytes = utf8(column);
+    return bytes.isNull() ? QString() : QString::fromUtf8(bytes);
+}
+
+QByteArrayView Rows::utf8(int column) const {
+    // The column's value as the statement holds it; with the connection's lock
+    // held it is read directly, one call into the engine instead of two.
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    const auto* bytes = sqlite3_value_text(value);
     if (!bytes)
         return {};
-    return QString::fromUtf8(reinterpret_cast<const char*>(bytes),
-                             sqlite3_column_bytes(m_statement, column));
+    return QByteArrayView(reinterpret_cast<const char*>(bytes), sqlite3_value_bytes(value));
+}
+
+void Rows::appendTo(TextTable& table, int columns) const {
+    QVarLengthArray<QByteArrayView, 16> cells(columns);
+    for (int c = 0; c < columns; ++c)
+        cells[c] = utf8(c);
+    table.appendRow(cells.constData(), columns);
 }
 
 qint64 Rows::integer(int column) const {

@@ -10,51 +10,62 @@
 namespace TextNumber {
 namespace {
 
-bool isBlank(QChar c) {
+// Code units: UTF-16 for QStringView, bytes for UTF-8. Everything a number
+// is made of is ASCII, so both read the same way.
+char16_t unitAt(QStringView text, qsizetype i) {
+    return text[i].unicode();
+}
+
+char16_t unitAt(QByteArrayView text, qsizetype i) {
+    return char16_t(static_cast<unsigned char>(text[i]));
+}
+
+bool isBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-bool isDigit(QChar c) {
+bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-qsizetype skipBlanks(QStringView text) {
+template <typename View> qsizetype skipBlanks(View text) {
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isBlank(unitAt(text, i)))
         ++i;
     return i;
 }
 
 // Collects the longest prefix that scanf's "%lf" would take as a decimal
 // number, as plain ASCII; empty when there is none.
-std::string decimalPrefix(QStringView text) {
+template <typename View> std::string decimalPrefix(View text) {
+    const auto at = [&text](qsizetype i) { return unitAt(text, i); };
     qsizetype i = skipBlanks(text);
     std::string out;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        out += char(text[i++].unicode());
+    if (i < text.size() && (at(i) == u'+' || at(i) == u'-'))
+        out += char(at(i++));
     bool anyDigit = false;
-    while (i < text.size() && isDigit(text[i])) {
-        out += char(text[i++].unicode());
+    while (i < text.size() && isDigit(at(i))) {
+        out += char(at(i++));
         anyDigit = true;
     }
-    if (i < text.size() && text[i] == u'.') {
+    if (i < text.size() && at(i) == u'.') {
         out += '.';
         ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            out += char(text[i++].unicode());
+        while (i < text.size() && isDigit(at(i))) {
+            out += char(at(i++));
             anyDigit = true;
         }
     }
     if (!anyDigit)
         return {};
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < text.size() && (at(i) == u'e' || at(i) == u'E')) {
         qsizetype j = i + 1;
         std::string exp = "e";
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
-            exp += char(text[j++].unicode());
+        if (j < text.size() && (at(j) == u'+' || at(j) == u'-'))
+            exp += char(at(j++));
         bool expDigit = false;
-        while (j < text.size() && isDigit(text[j])) {
-            exp += char(text[j++].unicode());
+        while (j < text.size() && isDigit(at(j))) {
+            exp += char(at(j++));
             expDigit = true;
         }
         if (expDigit)
@@ -63,10 +74,7 @@ std::string decimalPrefix(QStringView text) {
     return out;
 }
 
-} // namespace
-
-double leadingDouble(QStringView text) {
-    const std::string prefix = decimalPrefix(text);
+double prefixValue(const std::string& prefix) {
     if (prefix.empty())
         return 0.0;
     const char* first = prefix.data();
@@ -84,6 +92,16 @@ double leadingDouble(QStringView text) {
     }
     (void)ptr;
     return value;
+}
+
+} // namespace
+
+double leadingDouble(QStringView text) {
+    return prefixValue(decimalPrefix(text));
+}
+
+double leadingDouble(QByteArrayView utf8) {
+    return prefixValue(decimalPrefix(utf8));
 }
 
 bool hasLeadingNumber(QStringView text) {
@@ -111,7 +129,7 @@ int leadingInt(QStringView text) {
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
     long long value = 0;
-    while (i < text.size() && isDigit(text[i])) {
+    while (i < text.size() && isDigit(text[i].unicode())) {
         value = value * 10 + (text[i++].unicode() - u'0');
         if (value > 1LL + INT_MAX)
             value = 1LL + INT_MAX;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +15,8 @@ namespace TextNumber {
 // blanks and sign, digits with an optional point and fraction, an optional
 // exponent. Hexadecimal, "inf" and "nan" are not numbers here.
 double leadingDouble(QStringView text);
+// The same read from UTF-8 bytes.
+double leadingDouble(QByteArrayView utf8);
 
 // True when the text starts with a decimal number in the sense above.
 bool hasLeadingNumber(QStringView text);
@@ -30,8 +33,14 @@ int leadingInt(QStringView text);
 // rounded away from zero: 0.125 -> "0.13", 2.675 (stored as 2.67499...) -> "2.67".
 QString fixed(double value, int decimals); // fixedDecimal() (store/FixedDecimal.h)
 
-inline QString money(double value) { return fixed(value, 2); }  // "%.2lf"
-inline QString area(double value) { return fixed(value, 4); }   // "%.4lf"
-inline QString whole(int value) { return QString::number(value); } // "%d"
+inline QString money(double value) {
+    return fixed(value, 2);
+} // "%.2lf"
+inline QString area(double value) {
+    return fixed(value, 4);
+} // "%.4lf"
+inline QString whole(int value) {
+    return QString::number(value);
+} // "%d"
 
 } // namespace TextNumber

@@ -34,12 +34,17 @@ void TextNumberTest::leadingDouble_data() {
     QTest::newRow("chinese text") << "张三" << 0.0;
     QTest::newRow("second point ignored") << "3.5.8" << 3.5;
     QTest::newRow("negative money") << "-92.00" << -92.0;
+    QTest::newRow("full-width digits are not digits") << "１２" << 0.0;
+    QTest::newRow("number before chinese unit") << "12.5平方" << 12.5;
 }
 
 void TextNumberTest::leadingDouble() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(TextNumber::leadingDouble(text), expected);
+    // Lists read the number straight from the database's UTF-8.
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(TextNumber::leadingDouble(QByteArrayView(utf8)), expected);
 }
 
 void TextNumberTest::leadingInt_data() {

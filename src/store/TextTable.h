@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// Rows of texts with a fixed number of columns, kept as UTF-8 in one block.
+// A list of thousands of rows costs a handful of allocations instead of one
+// per cell, and a text becomes a QString only when somebody asks for it (a
+// grid asks for the cells it shows). Cells outside the table read as empty;
+// writes outside it are ignored.
+class TextTable {
+public:
+    explicit TextTable(int columns = 0) : m_columns(columns < 0 ? 0 : columns) {}
+
+    int columnCount() const { return m_columns; }
+    qsizetype rowCount() const { return m_rows; }
+    bool isEmpty() const { return rowCount() == 0; }
+
+    QString text(qsizetype row, int column) const;
+    QByteArrayView utf8(qsizetype row, int column) const;
+    // Columns 0.. of one row.
+    QStringList rowTexts(qsizetype row) const;
+
+    void setText(qsizetype row, int column, QStringView text);
+    void setUtf8(qsizetype row, int column, QByteArrayView bytes);
+
+    // Adds a row of empty cells at the end and returns its index.
+    qsizetype appendRow();
+    // Adds a row at the end: texts past the column count are dropped,
+    // missing ones are empty.
+    qsizetype appendRow(const QStringList& texts);
+    // The same from UTF-8 bytes: `count` cells from `cells` on.
+    qsizetype appendRow(const QByteArrayView* cells, int count);
+    // Inserts the rows of `rows` before `position` (clamped to the table),
+    // matching columns by index as appendRow(QStringList) does.
+    void insertRows(qsizetype position, const TextTable& rows);
+    void removeRows(qsizetype position, qsizetype count = 1);
+    // Row i of the result is row order[i] of the table; `order` must hold
+    // every row index once.
+    void reorderRows(const QList<qsizetype>& order);
+    void clear();
+
+    // Drops texts no cell refers to any more (left by rewrites and removals).
+    void compact();
+    // The bytes the table holds, texts no cell refers to included.
+    qsizetype storedBytes() const { return m_bytes.size(); }
+
+private:
+    struct Span {
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+    bool contains(qsizetype row, int column) const {
+        return row >= 0 && row < rowCount() && column >= 0 && column < m_columns;
+    }
+    Span& span(qsizetype row, int column) { return m_cells[size_t(row * m_columns + column)]; }
+    const Span& span(qsizetype row, int column) const {
+        return m_cells[size_t(row * m_columns + column)];
+    }
+    Span store(QByteArrayView bytes);
+    void noteUnused(const Span& old);
+
+    int m_columns;
+    qsizetype m_rows = 0;
+    QByteArray m_bytes;
+    std::vector<Span> m_cells; // row after row, m_columns spans each
+    qsizetype m_unused = 0;    // bytes in m_bytes no span refers to
+};
+Q_DECLARE_TYPEINFO(TextTable, Q_RELOCATABLE_TYPE);
