@@ -152,20 +152,15 @@ void CHistoryQueryDlg::query() {
     filter.customerPart = m_customer->text();
     filter.telephone = m_phone->text();
     m_orders->deleteNonFixedRows();
-    m_rows.clear();
+    m_rows = HistoryList();
     try {
         m_rows = QueryOrderHistory(m_context.db, filter);
     } catch (const DbError& e) {
         inform(e.text(), true);
     }
-    QList<QStringList> cells;
-    cells.reserve(m_rows.size());
-    for (const HistoryRow& r : std::as_const(m_rows)) {
-        const StoredOrder& o = r.order;
-        cells.append({o.number, o.customer, o.telephone, shownTime(o.time), o.total, r.owed,
-                      o.remark, o.discount, o.cash});
-    }
-    m_orders->appendRows(cells);
+    // The grid's columns are the list's, so it takes a copy of the table as
+    // it stands (the texts block itself is shared).
+    m_orders->appendRows(TextTable(m_rows.rows()));
     m_count->setText(QStringLiteral("%1个").arg(m_rows.size()));
     showTotals();
 }
@@ -181,7 +176,8 @@ void CHistoryQueryDlg::showLines(int row) {
         return;
     m_lines->deleteNonFixedRows();
     try {
-        m_shownLines = OrderRepository(m_context.db).lines(m_rows[row - 1].order.number);
+        m_shownLines =
+            OrderRepository(m_context.db).lines(m_rows.text(row - 1, HistoryList::Number));
     } catch (const DbError& e) {
         m_shownLines.clear();
         inform(e.text(), true);
@@ -202,7 +198,7 @@ void CHistoryQueryDlg::deleteSelected() {
     const int row = m_orders->focusCell().row;
     if (row < 1 || row > m_rows.size())
         return;
-    const QString number = m_rows[row - 1].order.number;
+    const QString number = m_rows.text(row - 1, HistoryList::Number);
     if (!m_context.prompter.ask(
             this, QStringLiteral("确认"),
             QStringLiteral("删除订单号为 [ %1 ] 的订单吗？删除后将不能恢复！").arg(number)))
@@ -214,7 +210,7 @@ void CHistoryQueryDlg::deleteSelected() {
         return;
     }
     m_orders->deleteRow(row);
-    m_rows.removeAt(row - 1);
+    m_rows.remove(row - 1);
     m_lines->deleteNonFixedRows();
     m_shownLines.clear();
     showTotals();
@@ -235,16 +231,16 @@ void CHistoryQueryDlg::reprint() {
         inform(QStringLiteral("请选择要打印的订单"));
         return;
     }
-    const StoredOrder& o = m_rows[row - 1].order;
+    const auto shown = [&](HistoryList::Column column) { return m_rows.text(row - 1, column); };
     StoredReceiptValues values;
-    values.orderNumber = o.number;
-    values.customerName = o.customer;
-    values.phone = o.telephone;
-    values.time = shownTime(o.time);
-    values.amount = o.total;
-    values.remark = o.remark;
-    values.discount = o.discount;
-    values.cash = o.cash;
+    values.orderNumber = shown(HistoryList::Number);
+    values.customerName = shown(HistoryList::Customer);
+    values.phone = shown(HistoryList::Telephone);
+    values.time = shown(HistoryList::Time);
+    values.amount = shown(HistoryList::Total);
+    values.remark = shown(HistoryList::Remark);
+    values.discount = shown(HistoryList::Discount);
+    values.cash = shown(HistoryList::Cash);
     values.lines = m_shownLines;
     const LineTotals totals = LineTotalsOf(values.lines);
     values.totalQuantity = totals.quantity;

@@ -52,6 +52,6 @@ private:
     QLabel* m_count;
     QLabel* m_amount;
     QLabel* m_owed;
-    QList<HistoryRow> m_rows; // parallel to the grid rows that remain
+    HistoryList m_rows; // parallel to the grid rows that remain
     QList<OrderLine> m_shownLines;
 };

@@ -3,9 +3,11 @@
 #include "customers/CustomerRepository.h"
 #include "order/OrderMath.h"
 #include "store/Database.h"
+#include "store/FixedDecimal.h"
 #include "store/Rows.h"
 #include "store/TextNumber.h"
 
+#include <cstring>
 
 using TextNumber::leadingDouble;
 
@@ -34,7 +36,39 @@ QString shownTime(const QDateTime& time) {
     return text;
 }
 
-QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
+namespace {
+
+// The stored form "YYYY-MM-DD HH:MM:SS" of a real moment is shown as it
+// stands with slashes for dashes, written into `out` (19 bytes); anything
+// else is read by the general reader and shown as shownTime() shows it.
+QByteArrayView shownStoredTime(QByteArrayView stored, char* out, QByteArray& other) {
+    static constexpr char kShape[] = "0000-00-00 00:00:00";
+    constexpr qsizetype kLength = sizeof(kShape) - 1;
+    bool shaped = stored.size() == kLength;
+    for (qsizetype i = 0; shaped && i < kLength; ++i)
+        shaped = kShape[i] == '0' ? (stored[i] >= '0' && stored[i] <= '9') : stored[i] == kShape[i];
+    if (shaped) {
+        const auto field = [&](int at, int length) {
+            int value = 0;
+            for (int i = at; i < at + length; ++i)
+                value = value * 10 + (stored[i] - '0');
+            return value;
+        };
+        if (QDate::isValid(field(0, 4), field(5, 2), field(8, 2)) &&
+            QTime::isValid(field(11, 2), field(14, 2), field(17, 2))) {
+            std::memcpy(out, stored.data(), size_t(kLength));
+            out[4] = '/';
+            out[7] = '/';
+            return QByteArrayView(out, kLength);
+        }
+    }
+    other = shownTime(readDateTime(QString::fromUtf8(stored))).toUtf8();
+    return other;
+}
+
+} // namespace
+
+HistoryList QueryOrderHistory(Database& db, const HistoryFilter& f) {
     QStringList conditions;
     QVariantList values;
     if (f.range) {
@@ -57,33 +91,47 @@ QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& f) {
         conditions.append(QStringLiteral("lxdh=?"));
         values.append(f.telephone);
     }
-    QString sql = QStringLiteral("select %1 from lsdj").arg(StoredOrder::columns());
+    QString sql = QStringLiteral("select dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by 编号");
 
-    QList<HistoryRow> rows;
+    HistoryList list;
+    TextTable& rows = list.rows();
     Rows q(db, sql, values);
+    QByteArrayView cells[HistoryList::ColumnCount];
+    char timeText[19];
+    QByteArray otherTime;
     while (q.next()) {
-        HistoryRow row{StoredOrder::fromRow(q), QString()};
-        const StoredOrder& o = row.order;
-        const double d =
-            leadingDouble(o.cash) - (leadingDouble(o.total) - leadingDouble(o.discount));
-        if (d < 0)
-            row.owed = TextNumber::money(d);
-        rows.append(std::move(row));
+        const QByteArrayView total = q.utf8(4);
+        const QByteArrayView discount = q.utf8(5);
+        const QByteArrayView cash = q.utf8(6);
+        const QByteArrayView time = shownStoredTime(q.utf8(3), timeText, otherTime);
+        const double d = leadingDouble(cash) - (leadingDouble(total) - leadingDouble(discount));
+        const std::string owed = d < 0 ? fixedDecimal(d, 2) : std::string();
+        cells[HistoryList::Number] = q.utf8(0);
+        cells[HistoryList::Customer] = q.utf8(1);
+        cells[HistoryList::Telephone] = q.utf8(2);
+        cells[HistoryList::Time] = time;
+        cells[HistoryList::Total] = total;
+        cells[HistoryList::Owed] = QByteArrayView(owed.data(), qsizetype(owed.size()));
+        cells[HistoryList::Remark] = q.utf8(7);
+        cells[HistoryList::Discount] = discount;
+        cells[HistoryList::Cash] = cash;
+        rows.appendRow(cells, HistoryList::ColumnCount);
     }
-    return rows;
+    return list;
 }
 
-HistoryTotals TotalsOf(const QList<HistoryRow>& rows) {
+HistoryTotals TotalsOf(const HistoryList& orders) {
+    const TextTable& rows = orders.rows();
     double amount = 0.0;
     double owed = 0.0;
-    for (const HistoryRow& row : rows) {
-        amount += leadingDouble(row.order.total);
-        owed += leadingDouble(row.owed);
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        amount += leadingDouble(rows.utf8(r, HistoryList::Total));
+        owed += leadingDouble(rows.utf8(r, HistoryList::Owed));
     }
-    return HistoryTotals{int(rows.size()), TextNumber::money(amount), TextNumber::money(owed)};
+    return HistoryTotals{int(rows.rowCount()), TextNumber::money(amount), TextNumber::money(owed)};
 }
 
 LineTotals LineTotalsOf(const QList<OrderLine>& lines) {

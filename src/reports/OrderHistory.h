@@ -3,6 +3,7 @@
 #include "order/OrderLine.h"
 #include "order/OrderRepository.h"
 #include "reports/DateRange.h"
+#include "store/TextTable.h"
 
 #include <QList>
 #include <QString>
@@ -18,11 +19,35 @@ struct HistoryFilter {
     QString telephone;    // exact
 };
 
-struct HistoryRow {
-    StoredOrder order;
-    QString owed; // "%.2lf" of xs − (je − yh) when below zero, else empty
+// The orders found, one row each, with the texts the history list shows,
+// read straight into one table: a month of orders makes no string per field.
+class HistoryList {
+public:
+    enum Column {
+        Number,    // dh
+        Customer,  // khmc
+        Telephone, // lxdh
+        Time,      // sj as shownTime() writes it
+        Total,     // je
+        Owed,      // "%.2lf" of xs − (je − yh) when below zero, else empty
+        Remark,    // bz
+        Discount,  // yh
+        Cash,      // xs
+        ColumnCount
+    };
+
+    qsizetype size() const { return m_rows.rowCount(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // Empty outside the list.
+    QString text(qsizetype row, Column column) const { return m_rows.text(row, column); }
+    void remove(qsizetype row) { m_rows.removeRows(row); }
+
+    const TextTable& rows() const { return m_rows; }
+    TextTable& rows() { return m_rows; }
+
+private:
+    TextTable m_rows{ColumnCount};
 };
-Q_DECLARE_TYPEINFO(HistoryRow, Q_RELOCATABLE_TYPE);
 
 struct HistoryTotals {
     int count = 0;
@@ -36,8 +61,8 @@ struct LineTotals {
 };
 
 // The stored orders matching the filter, in entry order.
-QList<HistoryRow> QueryOrderHistory(Database& db, const HistoryFilter& filter);
-HistoryTotals TotalsOf(const QList<HistoryRow>& rows);
+HistoryList QueryOrderHistory(Database& db, const HistoryFilter& filter);
+HistoryTotals TotalsOf(const HistoryList& orders);
 LineTotals LineTotalsOf(const QList<OrderLine>& lines);
 
 // The time of a stored order as the lists show it.

@@ -60,7 +60,7 @@ void WriteWorkbook(const QString& path, const QList<QStringList>& rows) {
     }
 }
 
-QList<QStringList> OrderHistorySheet(Database& db, const QList<HistoryRow>& orders) {
+QList<QStringList> OrderHistorySheet(Database& db, const HistoryList& orders) {
     QList<QStringList> rows{
         {QStringLiteral("序号"), QStringLiteral("单号"), QStringLiteral("客户名称"),
          QStringLiteral("时间"), QStringLiteral("加工类型"), QStringLiteral("业务类别"),
@@ -70,10 +70,12 @@ QList<QStringList> OrderHistorySheet(Database& db, const QList<HistoryRow>& orde
          QStringLiteral("小计"), QStringLiteral("备注")}};
     OrderRepository repository(db);
     int number = 0;
-    for (const HistoryRow& order : orders) {
-        for (const OrderLine& line : repository.lines(order.order.number)) {
-            QStringList row{QString::number(++number), order.order.number, order.order.customer,
-                            shownTime(order.order.time)};
+    for (qsizetype o = 0; o < orders.size(); ++o) {
+        const QString orderNumber = orders.text(o, HistoryList::Number);
+        const QString customer = orders.text(o, HistoryList::Customer);
+        const QString time = orders.text(o, HistoryList::Time);
+        for (const OrderLine& line : repository.lines(orderNumber)) {
+            QStringList row{QString::number(++number), orderNumber, customer, time};
             for (int c = OrderLine::Material; c <= OrderLine::Remark; ++c)
                 row.append(line.cells[c]);
             rows.append(row);

@@ -6,7 +6,7 @@
 
 class Database;
 class Order;
-struct HistoryRow;
+class HistoryList;
 
 // Writes one sheet of text cells, every cell aligned left and top, into a
 // real .xlsx workbook. The file is replaced only when the workbook was
@@ -15,7 +15,7 @@ void WriteWorkbook(const QString& path, const QList<QStringList>& rows);
 
 // The sheet rows of the order history export: the 17 captions, then one row
 // per line of the listed orders, numbered from 1.
-QList<QStringList> OrderHistorySheet(Database& db, const QList<HistoryRow>& orders);
+QList<QStringList> OrderHistorySheet(Database& db, const HistoryList& orders);
 
 // The sheet rows of the order on the cashier screen: the 14 captions, then
 // its lines as they stand.

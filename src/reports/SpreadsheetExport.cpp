@@ -37,7 +37,7 @@ void ExportCurrentOrder(AppContext& context, QWidget* parent, const Order& order
     writeAndOffer(context, parent, context.files.file(FixedExportName()), CurrentOrderSheet(order));
 }
 
-void ExportOrderHistory(AppContext& context, QWidget* parent, const QList<HistoryRow>& orders) {
+void ExportOrderHistory(AppContext& context, QWidget* parent, const HistoryList& orders) {
     QList<QStringList> rows;
     try {
         rows = OrderHistorySheet(context.db, orders);

@@ -6,7 +6,7 @@ struct AppContext;
 class CGridCtrl;
 class Order;
 class QWidget;
-struct HistoryRow;
+class HistoryList;
 
 // The three exports of the screens: each writes a workbook and offers to
 // open it; a workbook that cannot be written is reported with the reason.
@@ -15,7 +15,7 @@ struct HistoryRow;
 void ExportCurrentOrder(AppContext& context, QWidget* parent, const Order& order);
 
 // The lines of the listed orders, into test.xlsx of the data folder.
-void ExportOrderHistory(AppContext& context, QWidget* parent, const QList<HistoryRow>& orders);
+void ExportOrderHistory(AppContext& context, QWidget* parent, const HistoryList& orders);
 
 // A statistics grid as shown, header row included, into a file the operator chooses.
 void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCtrl* grid);

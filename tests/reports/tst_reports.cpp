@@ -91,6 +91,8 @@ private Q_SLOTS:
     void historyDebtAndTotals();
     void shownTimes_data();
     void shownTimes();
+    void historyShowsStoredTimes_data();
+    void historyShowsStoredTimes();
     void standingsOfEveryCustomer();
     void standingsRangeIncludesBothWholeDays();
     void salesStatistics();
@@ -108,8 +110,9 @@ void ReportsTest::historyFilters() {
 
     auto numbers = [&](const HistoryFilter& filter) {
         QStringList list;
-        for (const HistoryRow& r : QueryOrderHistory(f.db, filter))
-            list.append(r.order.number);
+        const HistoryList found = QueryOrderHistory(f.db, filter);
+        for (qsizetype r = 0; r < found.size(); ++r)
+            list.append(found.text(r, HistoryList::Number));
         return list;
     };
     HistoryFilter day;
@@ -134,20 +137,55 @@ void ReportsTest::historyDebtAndTotals() {
     storeOrder(f.db, "1", "张三", at(kMay1, 9, 0, 0), "100", "10", "50");
     storeOrder(f.db, "2", "张三", at(kMay1, 9, 0, 0), "100", "10", "90");
     storeOrder(f.db, "3", "张三", at(kMay1, 9, 0, 0), "100", "", "120");
-    const QList<HistoryRow> rows = QueryOrderHistory(f.db, HistoryFilter{});
-    QCOMPARE(rows[0].owed, QString("-40.00"));
-    QCOMPARE(rows[1].owed, QString());
-    QCOMPARE(rows[2].owed, QString());
+    const HistoryList rows = QueryOrderHistory(f.db, HistoryFilter{});
+    QCOMPARE(rows.text(0, HistoryList::Owed), QString("-40.00"));
+    QCOMPARE(rows.text(1, HistoryList::Owed), QString());
+    QCOMPARE(rows.text(2, HistoryList::Owed), QString());
+    QCOMPARE(rows.text(0, HistoryList::Time), QString("2025/05/01 09:00:00"));
+    QCOMPARE(rows.text(0, HistoryList::Discount), QString("10"));
+    QCOMPARE(rows.text(2, HistoryList::Cash), QString("120"));
     const HistoryTotals t = TotalsOf(rows);
     QCOMPARE(t.count, 3);
     QCOMPARE(t.amount, QString("300.00"));
     QCOMPARE(t.owed, QString("-40.00"));
-    const HistoryTotals none = TotalsOf(QList<HistoryRow>{});
+    const HistoryTotals none = TotalsOf(HistoryList{});
     QCOMPARE(none.amount, QString("0.00"));
     const LineTotals lines =
         LineTotalsOf({areaLine("相纸", "1.25", "10"), itemLine("冲印", "6寸", "2.5", "5")});
     QCOMPARE(lines.quantity, QString("3"));
     QCOMPARE(lines.area, QString("1.2500"));
+}
+
+void ReportsTest::historyShowsStoredTimes_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("stored form") << "2025-05-01 08:05:09"
+                                 << "2025/05/01 08:05:09";
+    QTest::newRow("leap day") << "2024-02-29 23:59:59"
+                              << "2024/02/29 23:59:59";
+    QTest::newRow("no such day") << "2025-02-30 10:00:00"
+                                 << "";
+    QTest::newRow("midnight at the end of a day") << "2025-05-01 24:00:00"
+                                                  << "2025/05/02 00:00:00";
+    QTest::newRow("iso with T") << "2025-05-01T08:05:09"
+                                << "2025/05/01 08:05:09";
+    QTest::newRow("fraction of a second") << "2025-05-01 08:05:09.250"
+                                          << "2025/05/01 08:05:09";
+    QTest::newRow("not a time") << "昨天"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void ReportsTest::historyShowsStoredTimes() {
+    // Old databases and other programs did not always write the one form.
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    FreshDatabase f;
+    f.db.exec("insert into lsdj(dh,khmc,sj,je,yh,xs) values('1','张三',?,'10','','10')", {stored});
+    const HistoryList rows = QueryOrderHistory(f.db, HistoryFilter{});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.text(0, HistoryList::Time), shown);
 }
 
 void ReportsTest::shownTimes_data() {
