@@ -4,14 +4,12 @@
 #include "store/Rows.h"
 #include "store/TextNumber.h"
 
-#include <QSqlQuery>
-
 std::optional<QString> DepositLedger::balanceText(const QString& customer) {
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select ye from yck where kh=? order by bh desc limit 1"), {customer});
+    Rows q(m_db, QStringLiteral("select ye from yck where kh=? order by bh desc limit 1"),
+           {customer});
     if (!q.next())
         return std::nullopt;
-    return q.value(0).toString();
+    return q.text(0);
 }
 
 QString DepositLedger::shownBalance(const QString& customer) {

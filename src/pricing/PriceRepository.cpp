@@ -4,14 +4,13 @@
 #include "store/Database.h"
 #include "store/Rows.h"
 
-#include <QSqlQuery>
-
 namespace {
 
-QStringList firstColumn(QSqlQuery q) {
+QStringList firstColumn(Database& db, const QString& sql, const QVariantList& values) {
     QStringList list;
+    Rows q(db, sql, values);
     while (q.next())
-        list.append(q.value(0).toString());
+        list.append(q.text(0));
     return list;
 }
 
@@ -29,13 +28,12 @@ QString PriceRepository::ownerFor(const QString& customer) {
 }
 
 QStringList PriceRepository::businessTypes(const QString& owner) {
-    return firstColumn(
-        m_db.exec(QStringLiteral("select distinct ywlx from ywkd where kh=?"), {owner}));
+    return firstColumn(m_db, QStringLiteral("select distinct ywlx from ywkd where kh=?"), {owner});
 }
 
 QStringList PriceRepository::categoriesOfType(const QString& owner, const QString& type) {
-    return firstColumn(m_db.exec(
-        QStringLiteral("select distinct ywlb from ywkd where ywlx=? and kh=?"), {type, owner}));
+    return firstColumn(m_db, QStringLiteral("select distinct ywlb from ywkd where ywlx=? and kh=?"),
+                       {type, owner});
 }
 
 QList<BusinessPrice> PriceRepository::readPrices(const QString& where, const QVariantList& values) {
@@ -69,32 +67,28 @@ QList<BusinessPrice> PriceRepository::pricesOfCategory(const QString& owner,
 
 QList<MaterialPrice> PriceRepository::materials(const QString& owner) {
     QList<MaterialPrice> list;
-    QSqlQuery q =
-        m_db.exec(QStringLiteral("select distinct jglx,jg,tsj,by1 from pmj where kh=?"), {owner});
+    Rows q(m_db, QStringLiteral("select distinct jglx,jg,tsj,by1 from pmj where kh=?"), {owner});
     while (q.next())
-        list.append(MaterialPrice{0, owner, q.value(0).toString(), q.value(1).toString(),
-                                  q.value(2).toString()});
+        list.append(MaterialPrice{0, owner, q.text(0), q.text(1), q.text(2)});
     return list;
 }
 
 QStringList PriceRepository::categories(const QString& owner) {
-    return firstColumn(
-        m_db.exec(QStringLiteral("select distinct ywlb from ywkd where kh=?"), {owner}));
+    return firstColumn(m_db, QStringLiteral("select distinct ywlb from ywkd where kh=?"), {owner});
 }
 
 QList<BusinessPrice> PriceRepository::businessesOfCategory(const QString& owner,
                                                            const QString& category) {
     QList<BusinessPrice> list;
-    QSqlQuery q =
-        m_db.exec(QStringLiteral("select distinct yw,dw,tsj from ywkd where ywlb=? and kh=?"),
-                  {category, owner});
+    Rows q(m_db, QStringLiteral("select distinct yw,dw,tsj from ywkd where ywlb=? and kh=?"),
+           {category, owner});
     while (q.next()) {
         BusinessPrice p;
         p.owner = owner;
         p.category = category;
-        p.name = q.value(0).toString();
-        p.unit = q.value(1).toString();
-        p.special = q.value(2).toString();
+        p.name = q.text(0);
+        p.unit = q.text(1);
+        p.special = q.text(2);
         list.append(p);
     }
     return list;
@@ -148,20 +142,18 @@ void PriceRepository::changeBusiness(const QString& type, const QString& oldCate
 }
 
 QStringList PriceRepository::defaultMaterialNames() {
-    return firstColumn(m_db.exec(QStringLiteral("select distinct jglx from pmj where kh=?"),
-                                 {defaultPriceOwner()}));
+    return firstColumn(m_db, QStringLiteral("select distinct jglx from pmj where kh=?"),
+                       {defaultPriceOwner()});
 }
 
 QList<MaterialPrice> PriceRepository::materialRows(const QString& owner) {
     QList<MaterialPrice> list;
     const QString rowId = m_db.isSqlite() ? QStringLiteral("rowid") : QStringLiteral("0");
     const QString order = m_db.insertionOrder();
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select %1,kh,jglx,jg,tsj from pmj where kh=?").arg(rowId) + order, {owner});
+    Rows q(m_db, QStringLiteral("select %1,kh,jglx,jg,tsj from pmj where kh=?").arg(rowId) + order,
+           {owner});
     while (q.next())
-        list.append(MaterialPrice{q.value(0).toLongLong(), q.value(1).toString(),
-                                  q.value(2).toString(), q.value(3).toString(),
-                                  q.value(4).toString()});
+        list.append(MaterialPrice{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4)});
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/Rows.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -108,6 +110,12 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) {
+    if (isSqlite()) {
+        // Straight from the engine: a query object costs more than these
+        // one-value questions themselves.
+        Rows row(*this, sql, values);
+        return row.next() ? row.value(0) : QVariant();
+    }
     QSqlQuery query = exec(sql, values);
     if (!query.next())
         return {};
