@@ -2,8 +2,11 @@
 
 #include "store/Rows.h"
 
+#include <sqlite3.h>
+
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -59,7 +62,43 @@ void Database::openFile(const QString& path) {
     exec(QStringLiteral("PRAGMA cache_size = -32768"));
 }
 
+struct Database::StatementCache {
+    static constexpr int kCapacity = 64;
+    QHash<QByteArray, sqlite3_stmt*> statements;
+};
+
+sqlite3_stmt* Database::takeStatement(const QByteArray& sql) {
+    if (!m_statements)
+        return nullptr;
+    return m_statements->statements.take(sql);
+}
+
+void Database::keepStatement(const QByteArray& sql, sqlite3_stmt* statement) {
+    if (!statement)
+        return;
+    if (!m_statements)
+        m_statements = std::make_unique<StatementCache>();
+    auto& kept = m_statements->statements;
+    // One of each text is enough (a second one was in use at the same time);
+    // past the capacity new texts are not kept.
+    if (kept.contains(sql) || kept.size() >= StatementCache::kCapacity) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    kept.insert(sql, statement);
+}
+
+void Database::finalizeStatements() {
+    if (!m_statements)
+        return;
+    for (sqlite3_stmt* statement : std::as_const(m_statements->statements))
+        sqlite3_finalize(statement);
+    m_statements.reset();
+}
+
 void Database::close() {
+    // The engine does not close a connection with statements still prepared.
+    finalizeStatements();
     if (m_db.isValid()) {
         if (m_db.isOpen()) {
             // Refreshes the engine's row statistics where the queries of

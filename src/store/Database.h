@@ -10,8 +10,10 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Owns the one connection to the shop's database. Every statement is prepared
 // and takes its values bound: a quote in a customer name is just a character.
@@ -60,11 +62,22 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // Statements Rows prepared on this connection, kept for the next use of
+    // the same text: the screens ask the same few questions again and again,
+    // and parsing one costs as much as answering it. A taken statement is the
+    // caller's until it gives it back, reset; nullptr when none is kept.
+    sqlite3_stmt* takeStatement(const QByteArray& sql);
+    void keepStatement(const QByteArray& sql, sqlite3_stmt* statement);
+
 private:
+    void finalizeStatements();
+
+    struct StatementCache;
     QString m_connectionName;
     QString m_path;
     QSqlDatabase m_db;
     int m_depth = 0;
+    std::unique_ptr<StatementCache> m_statements;
 };
 
 // Scope guard for work that writes more than one row: call commit() at the

@@ -59,18 +59,27 @@ Rows::Lock::~Lock() {
 }
 
 Rows::Rows(Database& db, const QString& sql, const QVariantList& values)
-    : m_lock(sqlite3_db_mutex(openConnection(db))) {
-    sqlite3* connection = db.sqliteHandle();
-    const QByteArray statement = sql.toUtf8();
-    if (sqlite3_prepare_v2(connection, statement.constData(), int(statement.size()), &m_statement,
-                           nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(connection)));
+    : m_lock(sqlite3_db_mutex(openConnection(db))), m_db(db), m_sql(sql.toUtf8()) {
+    m_statement = db.takeStatement(m_sql);
+    if (!m_statement) {
+        sqlite3* connection = db.sqliteHandle();
+        if (sqlite3_prepare_v2(connection, m_sql.constData(), int(m_sql.size()), &m_statement,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(connection)));
+        }
+    }
     for (int i = 0; i < values.size(); ++i)
         bind(m_statement, i + 1, values.at(i));
 }
 
 Rows::~Rows() {
-    sqlite3_finalize(m_statement);
+    if (!m_statement)
+        return;
+    // Back to the connection for the next use, holding no rows and no values.
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_db.keepStatement(m_sql, m_statement);
 }
 
 bool Rows::next() {

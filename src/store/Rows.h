@@ -46,5 +46,7 @@ private:
         sqlite3_mutex* mutex;
     };
     Lock m_lock;
+    Database& m_db;
+    QByteArray m_sql;
     sqlite3_stmt* m_statement = nullptr;
 };

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void reportQueriesReadTheirIndexes();
     void preparedStatementRunsAgainWithNewValues();
     void rowsReadWhatTheDriverReads();
+    void keptStatementsStartAfresh();
     void storedTimesAreRead_data();
     void storedTimesAreRead();
 };
@@ -340,6 +341,54 @@ void SchemaTest::rowsReadWhatTheDriverReads() {
     QVERIFY_THROWS_EXCEPTION(DbError, Rows(f.db, "select * from nowhere"));
     Database closed;
     QVERIFY_THROWS_EXCEPTION(DbError, Rows(closed, "select 1"));
+}
+
+void SchemaTest::keptStatementsStartAfresh() {
+    // The same text asked again reuses its statement: each use sees only its
+    // own values and the rows as they are now.
+    FreshDatabase f;
+    const char* byName = "select kh,tel from custominfo where kh=? or tel=?";
+    f.db.exec("insert into custominfo(kh,tel) values('甲','1'),('乙','2')");
+    const auto names = [&](const QVariantList& values) {
+        QStringList found;
+        Rows q(f.db, byName, values);
+        while (q.next())
+            found.append(q.text(0));
+        return found;
+    };
+    QCOMPARE(names({"甲", "2"}), QStringList({"甲", "乙"}));
+    // Fewer values than before: the missing one is NULL, not the old "2".
+    QCOMPARE(names({"甲"}), QStringList({"甲"}));
+    {
+        // Two at once of the same text, the first left half read.
+        Rows outer(f.db, byName, {"甲", "2"});
+        QVERIFY(outer.next());
+        QCOMPARE(names({"乙"}), QStringList({"乙"}));
+        QVERIFY(outer.next());
+        QCOMPARE(outer.text(0), QStringLiteral("乙"));
+    }
+    // Changes of rows and of the table itself are seen by a kept statement.
+    f.db.exec("insert into custominfo(kh,tel) values('丙','2')");
+    QCOMPARE(names({QVariant(), "2"}), QStringList({"乙", "丙"}));
+    f.db.exec("alter table custominfo add column extra text");
+    {
+        Rows all(f.db, "select * from custominfo where kh=?", {"丙"});
+        QVERIFY(all.next());
+        QCOMPARE(all.text(1), QStringLiteral("2"));
+    }
+    QCOMPARE(f.db.scalar("select count(*) from custominfo where tel=?", {"2"}).toInt(), 2);
+    // A kept statement never holds the file: a write from elsewhere and a
+    // clean close and reopen go through.
+    const QString path = f.db.filePath();
+    {
+        Database other;
+        other.openFile(path);
+        other.exec("delete from custominfo where kh='甲'");
+    }
+    QCOMPARE(names({"甲", "1"}), QStringList());
+    f.db.close();
+    f.db.openFile(path);
+    QCOMPARE(names({"乙"}), QStringList({"乙"}));
 }
 
 void SchemaTest::storedTimesAreRead_data() {
