@@ -3,6 +3,8 @@
 #include "store/Database.h"
 #include "store/TextNumber.h"
 
+#include <cmath>
+
 namespace Accounts {
 
 QString orderBalanceSql() {
@@ -12,11 +14,19 @@ QString orderBalanceSql() {
                           "cast(coalesce(yh,'') as real)))");
 }
 
+bool owes(double d) {
+    return std::round(d * 100.0) < 0;
+}
+
+QString owesSql(const QString& d) {
+    return QStringLiteral("round(%1, 2) < 0").arg(d);
+}
+
 double totalDebt(Database& db, const QString& customer) {
     return db
         .scalar(QStringLiteral("select coalesce(sum(d), 0) from (select %1 as d from lsdj "
-                               "where khmc=?) t where d < 0")
-                    .arg(orderBalanceSql()),
+                               "where khmc=?) t where %2")
+                    .arg(orderBalanceSql(), owesSql(QStringLiteral("d"))),
                 {customer})
         .toDouble();
 }

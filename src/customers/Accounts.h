@@ -17,4 +17,11 @@ double totalDebt(Database& db, const QString& customer);
 // its leading number (0 when there is none). Every query of debts uses it.
 QString orderBalanceSql();
 
+// Whether an order's d is owed: below zero once rounded to the cent. Money
+// is kept to the cent, and binary arithmetic leaves a paid order such as
+// 1020.00 − (1026.40 − 6.40) a hair below zero, which is no debt of "-0.00".
+bool owes(double d);
+// The same test in SQL, on the SQL expression `d`.
+QString owesSql(const QString& d);
+
 } // namespace Accounts

@@ -48,7 +48,7 @@ QList<UnpaidOrder> DebtWriteOff::unpaidOrders(const QString& customer) {
     QList<UnpaidOrder> list;
     for (const OrderFigures& o : ordersOf(m_db, customer)) {
         const double d = o.owed;
-        if (d < 0)
+        if (Accounts::owes(d))
             list.append(UnpaidOrder{o.entry, o.number, o.time, d});
     }
     return list;
@@ -59,7 +59,7 @@ DebtWriteOff::Result DebtWriteOff::writeOff(const Request& r) {
     const QList<OrderFigures> orders = ordersOf(m_db, r.customer);
     double selectedOwed = 0.0; // negative
     for (const OrderFigures& o : orders) {
-        if (o.owed < 0 && r.orderNumbers.contains(o.number))
+        if (Accounts::owes(o.owed) && r.orderNumbers.contains(o.number))
             selectedOwed += o.owed;
     }
     const double amount = leadingDouble(r.amount);
@@ -91,7 +91,8 @@ DebtWriteOff::Result DebtWriteOff::writeOff(const Request& r) {
         if (rest <= 0)
             break;
         const double d = o.owed;
-        if (d >= 0 || !r.orderNumbers.contains(o.number) || result.owedAfter.contains(o.number))
+        if (!Accounts::owes(d) || !r.orderNumbers.contains(o.number) ||
+            result.owedAfter.contains(o.number))
             continue;
         QString newCash;
         if (-d > rest) {

@@ -1,5 +1,6 @@
 #include "reports/OrderHistory.h"
 
+#include "customers/Accounts.h"
 #include "customers/CustomerRepository.h"
 #include "order/OrderMath.h"
 #include "store/Database.h"
@@ -108,7 +109,7 @@ HistoryList QueryOrderHistory(Database& db, const HistoryFilter& f) {
         const QByteArrayView cash = q.utf8(6);
         const QByteArrayView time = shownStoredTime(q.utf8(3), timeText, otherTime);
         const double d = leadingDouble(cash) - (leadingDouble(total) - leadingDouble(discount));
-        const std::string owed = d < 0 ? fixedDecimal(d, 2) : std::string();
+        const std::string owed = Accounts::owes(d) ? fixedDecimal(d, 2) : std::string();
         cells[HistoryList::Number] = q.utf8(0);
         cells[HistoryList::Customer] = q.utf8(1);
         cells[HistoryList::Telephone] = q.utf8(2);

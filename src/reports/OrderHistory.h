@@ -29,7 +29,7 @@ public:
         Telephone, // lxdh
         Time,      // sj as shownTime() writes it
         Total,     // je
-        Owed,      // "%.2lf" of xs − (je − yh) when below zero, else empty
+        Owed,      // "%.2lf" of xs − (je − yh) when owed (Accounts::owes), else empty
         Remark,    // bz
         Discount,  // yh
         Cash,      // xs

@@ -21,7 +21,7 @@ QHash<QString, double> debtsByCustomer(Database& db, const std::optional<DateRan
         sql += QStringLiteral(" where sj between ? and ?");
         values = range->bounds(db);
     }
-    sql += QStringLiteral(") t where d < 0 group by khmc");
+    sql += QStringLiteral(") t where %1 group by khmc").arg(Accounts::owesSql(QStringLiteral("d")));
     QHash<QString, double> debts;
     QSqlQuery q = db.exec(sql, values);
     while (q.next())
@@ -41,7 +41,7 @@ QHash<QString, QString> newestBalances(Database& db) {
 
 QString debtText(const QHash<QString, double>& debts, const QString& name) {
     const auto it = debts.constFind(name);
-    return it != debts.constEnd() && *it < 0 ? TextNumber::money(*it) : QString();
+    return it != debts.constEnd() && Accounts::owes(*it) ? TextNumber::money(*it) : QString();
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "customers/Accounts.h"
 #include "customers/CustomerRepository.h"
+#include "customers/DebtWriteOff.h"
 #include "customers/DepositLedger.h"
 #include "order/Order.h"
 #include "order/OrderRepository.h"
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void historyDebtAndTotals();
     void shownTimes_data();
     void shownTimes();
+    void paidToTheCentIsNoDebt();
     void historyShowsStoredTimes_data();
     void historyShowsStoredTimes();
     void standingsOfEveryCustomer();
@@ -154,6 +157,25 @@ void ReportsTest::historyDebtAndTotals() {
         LineTotalsOf({areaLine("相纸", "1.25", "10"), itemLine("冲印", "6寸", "2.5", "5")});
     QCOMPARE(lines.quantity, QString("3"));
     QCOMPARE(lines.area, QString("1.2500"));
+}
+
+void ReportsTest::paidToTheCentIsNoDebt() {
+    // 1020.00 − (1026.40 − 6.40) is a hair below zero in binary arithmetic:
+    // the order is paid, and no screen may call it a debt of "-0.00".
+    FreshDatabase f;
+    CustomerRepository(f.db).add(Customer{"张三", "138", "", "", "", "zs"});
+    storeOrder(f.db, "1", "张三", at(kMay1, 9, 0, 0), "1026.40", "6.40", "1020.00");
+    storeOrder(f.db, "2", "张三", at(kMay1, 10, 0, 0), "30.10", "0.10", "29.99");
+    const HistoryList rows = QueryOrderHistory(f.db, HistoryFilter{});
+    QCOMPARE(rows.text(0, HistoryList::Owed), QString());
+    QCOMPARE(rows.text(1, HistoryList::Owed), QString("-0.01")); // one cent short
+    QCOMPARE(TotalsOf(rows).owed, QString("-0.01"));
+    QCOMPARE(Accounts::totalDebtText(f.db, "张三"), QString("-0.01"));
+    const QList<CustomerStanding> standings = CustomerStandings(f.db, std::nullopt);
+    QCOMPARE(standings.value(0).debt, QString("-0.01"));
+    const QList<UnpaidOrder> unpaid = DebtWriteOff(f.db).unpaidOrders("张三");
+    QCOMPARE(unpaid.size(), 1);
+    QCOMPARE(unpaid.value(0).number, QString("2"));
 }
 
 void ReportsTest::historyShowsStoredTimes_data() {
