@@ -245,7 +245,7 @@ int main(int argc, char* argv[]) {
              floor.run("select tel from custominfo where kh=?", {name});
              floor.run("select ye from yck where kh=? order by bh desc limit 1", {name});
              floor.run("select sum(d) from (select cast(xs as real)-(cast(je as real)-cast(yh as "
-                       "real)) d from lsdj where khmc=?) where d<0",
+                       "real)) d from lsdj where khmc=?) where round(d, 2)<0",
                        {name});
          },
          {}},
@@ -315,7 +315,7 @@ int main(int argc, char* argv[]) {
          [&] { CDebtStatDlg dialog(program.context); },
          [&] {
              floor.run("select khmc, sum(d) from (select khmc, cast(xs as real)-(cast(je as "
-                       "real)-cast(yh as real)) d from lsdj) where d<0 group by khmc");
+                       "real)-cast(yh as real)) d from lsdj) where round(d, 2)<0 group by khmc");
              floor.run("select y.kh, y.ye from yck y join (select kh, max(bh) bh from yck group "
                        "by kh) m on y.kh=m.kh and y.bh=m.bh");
              floor.run("select kh,tel,fzr from custominfo");
