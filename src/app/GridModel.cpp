@@ -94,23 +94,15 @@ void GridModel::insert(int position, const QList<std::pair<QString, QStringList>
 
 void GridModel::insert(int position, TextTable&& headings, TextTable&& cells) {
     const int count = int(headings.rowCount());
+    Q_ASSERT(cells.rowCount() == count);
     if (count == 0)
         return;
     position = std::clamp(position, 0, rows());
     beginInsertRows({}, position, position + count - 1);
-    if (rows() == 0 && cells.columnCount() == columns() && cells.rowCount() == count) {
+    if (rows() == 0 && cells.columnCount() == columns()) {
         m_headings = std::move(headings);
         m_cells = std::move(cells);
     } else {
-        if (cells.rowCount() != count) {
-            // Every heading gets its row, with cells or without.
-            TextTable fitted(cells.columnCount());
-            fitted.insertRows(0, cells);
-            while (fitted.rowCount() < count)
-                fitted.appendRow();
-            fitted.removeRows(count, fitted.rowCount() - count);
-            cells = std::move(fitted);
-        }
         m_headings.insertRows(position, headings);
         m_cells.insertRows(position, cells);
     }

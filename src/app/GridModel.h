@@ -41,8 +41,8 @@ public:
     // Inserts rows of (heading, cells) at `position`; cells past the column
     // count are dropped, missing ones are empty.
     void insert(int position, const QList<std::pair<QString, QStringList>>& rows);
-    // The same for rows already in tables: `headings` has one column and a
-    // row for each row of `cells`. Appending to an empty model with tables of
+    // The same for rows already in tables: `headings` has one column and
+    // exactly as many rows as `cells`. Appending to an empty model with tables of
     // its shape takes them over without a copy.
     void insert(int position, TextTable&& headings, TextTable&& cells);
     void remove(int row);

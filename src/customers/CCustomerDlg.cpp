@@ -31,10 +31,6 @@ constexpr BoxField kBoxes[] = {
     {1028, "QQ", "qqEdit"},         {1035, "助记码", "mnemonicEdit"},
 };
 
-QStringList cellsOf(const Customer& c) {
-    return {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic};
-}
-
 } // namespace
 
 CCustomerDlg::CCustomerDlg(AppContext& context, QWidget* parent)
@@ -145,7 +141,7 @@ void CCustomerDlg::showCustomers(CustomerList&& customers) {
 }
 
 void CCustomerDlg::appendCustomer(const Customer& customer) {
-    m_grid->appendRow(cellsOf(customer));
+    m_grid->appendRow(CustomerList::rowOf(customer));
 }
 
 void CCustomerDlg::fillBoxesFromRow(int row) {
@@ -216,7 +212,7 @@ void CCustomerDlg::changeCustomer() {
     }
     noteRename(oldName, customer.name);
     int column = 1;
-    for (const QString& text : cellsOf(customer))
+    for (const QString& text : CustomerList::rowOf(customer))
         m_grid->setText(row, column++, text);
     m_context.prompter.inform(this, AccountWidgets::programCaption(), QStringLiteral("修改成功！"));
 }

@@ -44,6 +44,10 @@ Customer CustomerList::value(qsizetype index) const {
     return Customer{at(Name), at(Telephone), at(Address), at(Person), at(QQ), at(Mnemonic)};
 }
 
+QStringList CustomerList::rowOf(const Customer& c) {
+    return {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic};
+}
+
 CustomerList CustomerRepository::select(const QString& where, const QVariantList& values) {
     CustomerList list;
     TextTable& rows = list.rows();

@@ -20,6 +20,8 @@ public:
     bool isEmpty() const { return m_rows.isEmpty(); }
     // An empty customer outside the list.
     Customer value(qsizetype index) const;
+    // A customer's texts in the lists' column order.
+    static QStringList rowOf(const Customer& customer);
 
     const TextTable& rows() const { return m_rows; }
     TextTable& rows() { return m_rows; }

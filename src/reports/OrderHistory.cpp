@@ -43,25 +43,11 @@ namespace {
 // stands with slashes for dashes, written into `out` (19 bytes); anything
 // else is read by the general reader and shown as shownTime() shows it.
 QByteArrayView shownStoredTime(QByteArrayView stored, char* out, QByteArray& other) {
-    static constexpr char kShape[] = "0000-00-00 00:00:00";
-    constexpr qsizetype kLength = sizeof(kShape) - 1;
-    bool shaped = stored.size() == kLength;
-    for (qsizetype i = 0; shaped && i < kLength; ++i)
-        shaped = kShape[i] == '0' ? (stored[i] >= '0' && stored[i] <= '9') : stored[i] == kShape[i];
-    if (shaped) {
-        const auto field = [&](int at, int length) {
-            int value = 0;
-            for (int i = at; i < at + length; ++i)
-                value = value * 10 + (stored[i] - '0');
-            return value;
-        };
-        if (QDate::isValid(field(0, 4), field(5, 2), field(8, 2)) &&
-            QTime::isValid(field(11, 2), field(14, 2), field(17, 2))) {
-            std::memcpy(out, stored.data(), size_t(kLength));
-            out[4] = '/';
-            out[7] = '/';
-            return QByteArrayView(out, kLength);
-        }
+    if (isStoredTimeText(stored)) {
+        std::memcpy(out, stored.data(), size_t(stored.size()));
+        out[4] = '/';
+        out[7] = '/';
+        return QByteArrayView(out, stored.size());
     }
     other = shownTime(readDateTime(QString::fromUtf8(stored))).toUtf8();
     return other;

@@ -235,25 +235,49 @@ void PreparedStatement::run(const QVariantList& values) {
 namespace {
 
 // The stored form "YYYY-MM-DD HH:MM:SS", read by position: the general
-// format parser costs more than all the rest of a history row.
-QDateTime fromStoredText(QStringView text) {
+// format parser costs more than all the rest of a history row. Works on
+// UTF-16 and on UTF-8 alike (the form is ASCII).
+int unitOf(QChar c) {
+    return c.unicode();
+}
+int unitOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+template <typename View> bool storedForm(View text, QDate* day, QTime* time) {
     static constexpr char kShape[] = "0000-00-00 00:00:00";
+    const auto at = [&text](qsizetype i) { return unitOf(text[i]); };
     if (text.size() != qsizetype(sizeof(kShape) - 1))
-        return {};
+        return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= u'0' && text[i] <= u'9';
-        if (kShape[i] == '0' ? !digit : text[i] != QLatin1Char(kShape[i]))
-            return {};
+        const bool digit = at(i) >= '0' && at(i) <= '9';
+        if (kShape[i] == '0' ? !digit : at(i) != kShape[i])
+            return false;
     }
-    const auto field = [&](int at, int length) { return text.mid(at, length).toInt(); };
-    const QDate day(field(0, 4), field(5, 2), field(8, 2));
-    const QTime time(field(11, 2), field(14, 2), field(17, 2));
-    if (!day.isValid() || !time.isValid())
-        return {};
-    return QDateTime(day, time);
+    const auto field = [&](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i)
+            value = value * 10 + (at(i) - '0');
+        return value;
+    };
+    *day = QDate(field(0, 4), field(5, 2), field(8, 2));
+    *time = QTime(field(11, 2), field(14, 2), field(17, 2));
+    return day->isValid() && time->isValid();
+}
+
+QDateTime fromStoredText(QStringView text) {
+    QDate day;
+    QTime time;
+    return storedForm(text, &day, &time) ? QDateTime(day, time) : QDateTime();
 }
 
 } // namespace
+
+bool isStoredTimeText(QByteArrayView utf8) {
+    QDate day;
+    QTime time;
+    return storedForm(utf8, &day, &time);
+}
 
 QDateTime readDateTime(const QVariant& value) {
     if (value.typeId() == QMetaType::QDateTime)

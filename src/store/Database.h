@@ -113,3 +113,5 @@ private:
 
 // A date-time column as stored: ISO text in SQLite, a timestamp elsewhere.
 QDateTime readDateTime(const QVariant& value);
+// Whether the text is the stored form "YYYY-MM-DD HH:MM:SS" of a real moment.
+bool isStoredTimeText(QByteArrayView utf8);

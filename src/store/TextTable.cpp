@@ -42,8 +42,8 @@ TextTable::Span TextTable::store(QByteArrayView bytes) {
     return s;
 }
 
-void TextTable::noteUnused(const Span& old) {
-    m_unused += old.size;
+void TextTable::dropUnused(qsizetype bytes) {
+    m_unused += bytes;
     // Rewrites of a big list would otherwise keep every old text.
     if (m_unused > 4096 && m_unused > m_bytes.size() / 2)
         compact();
@@ -56,7 +56,7 @@ void TextTable::setUtf8(qsizetype row, int column, QByteArrayView bytes) {
     if (sameBytes(QByteArrayView(m_bytes.constData() + old.offset, old.size), bytes))
         return;
     span(row, column) = store(bytes);
-    noteUnused(old);
+    dropUnused(old.size);
 }
 
 void TextTable::setText(qsizetype row, int column, QStringView text) {
@@ -131,14 +131,15 @@ void TextTable::removeRows(qsizetype position, qsizetype count) {
     count = std::min(count, m_rows - position);
     const auto first = m_cells.cbegin() + position * m_columns;
     const auto last = first + count * m_columns;
+    qsizetype unused = 0;
     for (auto it = first; it != last; ++it)
-        m_unused += it->size;
+        unused += it->size;
     m_cells.erase(first, last);
     m_rows -= count;
     if (m_rows == 0)
         clear();
-    else if (m_unused > 4096 && m_unused > m_bytes.size() / 2)
-        compact();
+    else
+        dropUnused(unused);
 }
 
 void TextTable::reorderRows(const QList<qsizetype>& order) {

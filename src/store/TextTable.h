@@ -63,7 +63,8 @@ private:
         return m_cells[size_t(row * m_columns + column)];
     }
     Span store(QByteArrayView bytes);
-    void noteUnused(const Span& old);
+    // Counts bytes no cell refers to any more; compacts once they are many.
+    void dropUnused(qsizetype bytes);
 
     int m_columns;
     qsizetype m_rows = 0;
