@@ -43,9 +43,11 @@ void CommandTable::addStandardCommands() {
     alias(MenuChangePassword, ChangePassword);
     alias(MenuBackup, Backup);
 
-    add(MenuHistoryQuery, QStringLiteral("综合查询"), std::nullopt);
-    add(MenuDebtStatistics, QStringLiteral("客户预存款及欠款统计"), std::nullopt);
-    add(MenuSalesStatistics, QStringLiteral("产品销售情况统计"), std::nullopt);
+    // The reports show every customer's money: the menu asks for the same
+    // right as the toolbar's 统计查询.
+    add(MenuHistoryQuery, QStringLiteral("综合查询"), Permission::Statistics);
+    add(MenuDebtStatistics, QStringLiteral("客户预存款及欠款统计"), Permission::Statistics);
+    add(MenuSalesStatistics, QStringLiteral("产品销售情况统计"), Permission::Statistics);
     add(MenuNewOrder, QStringLiteral("建立新单"), std::nullopt);
     add(MenuPreviousOrder, QStringLiteral("上一单"), std::nullopt);
     add(MenuNextOrder, QStringLiteral("下一单"), std::nullopt);
