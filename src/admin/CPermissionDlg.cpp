@@ -84,10 +84,14 @@ void CPermissionDlg::buildControls() {
     m_users->setEditable(false);
     m_users->setMultiSelect(false);
     m_users->setColumnWidth(3, 150);
-    connect(m_users, &CGridCtrl::clicked, this, [this](int row, int) {
-        if (row >= 1)
+    // The fields follow the chosen user however the choice moved; a click on
+    // the chosen row shows its stored values again.
+    const auto show = [this](int row) {
+        if (row >= 1 && row == focusedRow())
             showUser(row);
-    });
+    };
+    connect(m_users, &CGridCtrl::clicked, this, [show](int row, int) { show(row); });
+    connect(m_users, &CGridCtrl::focusRowChanged, this, show);
 
     m_rightsOf = new QLabel(rightsOfText(UserAdmin::administratorLogin()), this);
     m_rightsOf->setProperty("ctrlId", 1025);
@@ -154,6 +158,10 @@ void CPermissionDlg::buildTree() {
         item->setText(0, QString::fromUtf8(entry.label));
         item->setData(0, Qt::UserRole, static_cast<int>(entry.permission) + 1);
         item->setCheckState(0, Qt::Unchecked);
+        // The administrator right is shown, never granted or withdrawn here:
+        // no mouse, key or space bar may change its box.
+        if (entry.permission == Permission::Admin)
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         items[i] = item;
     }
     m_tree->collapseAll();

@@ -78,10 +78,10 @@ Outcome changeUser(Database& db, const Change& change) {
     op.fullName = details.fullName;
     op.telephone = details.telephone;
     op.flags = change.flags;
-    if (isAdministrator) {
-        const std::optional<Operator> stored = operators.findByLogin(change.selectedLogin);
-        op.set(Permission::Admin, stored && stored->has(Permission::Admin));
-    }
+    // No change through this dialog grants or withdraws the administrator
+    // right, whatever the boxes say: it stays as stored.
+    const std::optional<Operator> stored = operators.findByLogin(change.selectedLogin);
+    op.set(Permission::Admin, stored && stored->has(Permission::Admin));
     db.inTransaction([&] {
         operators.updateLogin(change.selectedLogin, op);
         if (change.resetPassword)

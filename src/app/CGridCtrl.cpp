@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -34,10 +35,26 @@ public:
     QSize sizeHint() const override { return {minimumWidth(), 0}; }
 };
 
+// The stock view makes the first cell current when it takes the keyboard
+// focus and the list has no current cell yet, without highlighting it; a
+// button acting on "the chosen row" would then act on a row nobody chose.
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool hadCurrent = currentIndex().isValid();
+        QTableView::focusInEvent(event);
+        if (!hadCurrent && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
+            selectionModel()->clearCurrentIndex();
+    }
+};
+
 } // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent)
-    : QWidget(parent), m_table(new QTableView(this)), m_model(new GridModel(m_table)) {
+    : QWidget(parent), m_table(new GridView(this)), m_model(new GridModel(m_table)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -73,6 +90,12 @@ CGridCtrl::CGridCtrl(QWidget* parent)
             [this](const QModelIndex& at) { emit doubleClicked(at.row() + 1, at.column() + 1); });
     m_model->setEditedHandler(
         [this](int row, int column) { emit cellEdited(row + 1, column + 1); });
+    QItemSelectionModel* selection = m_table->selectionModel();
+    connect(selection, &QItemSelectionModel::currentChanged, this, &CGridCtrl::noteFocusRow);
+    connect(selection, &QItemSelectionModel::selectionChanged, this, &CGridCtrl::noteFocusRow);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CGridCtrl::noteFocusRow);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CGridCtrl::noteFocusRow);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &CGridCtrl::noteFocusRow);
     setEditable(false);
     applySelectionMode();
 }
@@ -82,6 +105,8 @@ CGridCtrl::~CGridCtrl() {
     // no longer there to hear it.
     m_model->setEditedHandler({});
     m_table->disconnect(this);
+    m_table->selectionModel()->disconnect(this);
+    m_model->disconnect(this);
     m_table->horizontalHeader()->disconnect(this);
     m_table->verticalHeader()->disconnect(this);
 }
@@ -215,7 +240,17 @@ CGridCtrl::Cell CGridCtrl::focusCell() const {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid())
         return {};
+    if (m_listMode && !m_table->selectionModel()->isSelected(current))
+        return {};
     return {current.row() + 1, current.column() + 1};
+}
+
+void CGridCtrl::noteFocusRow() {
+    const int row = qMax(focusCell().row, 0);
+    if (row == m_focusRow)
+        return;
+    m_focusRow = row;
+    emit focusRowChanged(row);
 }
 
 void CGridCtrl::setFocusCell(int row, int column) {
@@ -223,7 +258,12 @@ void CGridCtrl::setFocusCell(int row, int column) {
         m_table->setCurrentIndex(QModelIndex());
         return;
     }
-    m_table->setCurrentIndex(m_model->index(row - 1, column - 1));
+    const QModelIndex cell = m_model->index(row - 1, column - 1);
+    m_table->setCurrentIndex(cell);
+    // The program's choice is as visible as the operator's.
+    if (m_listMode && !m_table->selectionModel()->isSelected(cell))
+        m_table->selectionModel()->select(
+            cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void CGridCtrl::selectRows(int first, int last) {

@@ -60,7 +60,10 @@ public:
     void setColumnWidth(int column, int width);
     int columnWidth(int column) const;
 
-    // (-1, -1) when no cell has the focus.
+    // The cell the operator chose (a click, a keyboard move, or the program
+    // through setFocusCell), (-1, -1) when none. A list that opens or is
+    // refilled has none: taking the keyboard focus chooses nothing, and in
+    // list mode a row counts only while it is highlighted.
     Cell focusCell() const;
     void setFocusCell(int row, int column);
     void selectRows(int first, int last);
@@ -90,6 +93,9 @@ signals:
     void doubleClicked(int row, int column);
     // In-place editing ended with a text other than the one before.
     void cellEdited(int row, int column);
+    // The row of focusCell() changed, however it moved (mouse, keyboard, the
+    // program, a refill); 0 when no row is chosen any more.
+    void focusRowChanged(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +105,7 @@ private:
     void applySelectionMode();
     void onHeaderClicked(int section);
     void paintCorner(QWidget* corner);
+    void noteFocusRow();
 
     QTableView* m_table;
     // Owned by the table, so the table is gone before its model.
@@ -109,5 +116,6 @@ private:
     bool m_multiSelect = false;
     bool m_sortable = true;
     int m_sortColumn = -1;
+    int m_focusRow = 0;
     bool m_sortAscending = true;
 };

@@ -71,14 +71,26 @@ void setLabelLook(QLabel* label, const QColor& colour, int pointSize, bool bold)
     label->setPalette(palette);
 }
 
-void applyMoneyRule(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
-        const QString clean = OrderMath::cleanMoneyInput(text);
+namespace {
+
+void applyInputRule(QLineEdit* box, int decimals) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, decimals](const QString& text) {
+        const QString clean = OrderMath::cleanMoneyInput(text, decimals);
         if (clean == text)
             return;
         box->setText(clean);
         box->setCursorPosition(int(clean.size()));
     });
+}
+
+} // namespace
+
+void applyMoneyRule(QLineEdit* box) {
+    applyInputRule(box, OrderMath::kCents);
+}
+
+void applyPriceRule(QLineEdit* box) {
+    applyInputRule(box, -1);
 }
 
 } // namespace WidgetLook

@@ -33,9 +33,13 @@ DialogButtons dialogButtons(const QString& okText, QWidget* dialog);
 
 void setLabelLook(QLabel* label, const QColor& colour, int pointSize, bool bold);
 
-// Money boxes take digits and one point only: after every change the first
-// offending character goes at once and the caret moves to the end, so a
-// pasted text is cleaned as it arrives.
+// Money boxes take digits and one point only, nine digits at most before
+// it: after every change the first offending character goes at once and the
+// caret moves to the end, so a pasted text is cleaned as it arrives. Money
+// that moves (cash, discount, deposits, write-offs) is whole cents: a third
+// decimal is cut like any other offending character. Prices keep the
+// decimals they are given.
 void applyMoneyRule(QLineEdit* box);
+void applyPriceRule(QLineEdit* box);
 
 } // namespace WidgetLook

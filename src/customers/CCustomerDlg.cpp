@@ -4,17 +4,22 @@
 #include "app/CGridCtrl.h"
 #include "app/WidgetLook.h"
 #include "customers/AccountWidgets.h"
+#include "customers/Accounts.h"
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
 #include "customers/CustomerRepository.h"
+#include "customers/DepositLedger.h"
 #include "customers/Mnemonic.h"
 #include "store/Database.h"
+#include "store/TextNumber.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
@@ -76,7 +81,10 @@ void CCustomerDlg::buildGrid() {
     for (int c = 0; c < 5; ++c)
         m_grid->setColumnWidth(c, widths[c]);
     m_grid->setListMode(true);
+    // The boxes show the chosen customer however the choice moved, so that
+    // 修改 never writes one customer's boxes onto another.
     connect(m_grid, &CGridCtrl::clicked, this, [this](int row, int) { fillBoxesFromRow(row); });
+    connect(m_grid, &CGridCtrl::focusRowChanged, this, &CCustomerDlg::fillBoxesFromRow);
 }
 
 QHBoxLayout* CCustomerDlg::buildButtons() {
@@ -184,16 +192,39 @@ void CCustomerDlg::deleteCustomer() {
     if (!AccountWidgets::permitted(m_context, Permission::DeleteCustomer, this))
         return;
     const int row = AccountWidgets::focusedDataRow(m_grid);
-    if (row == 0 || !m_context.prompter.ask(this, QStringLiteral("确认"),
-                                            QStringLiteral("确定删除当前选中客户吗？")))
+    if (row == 0)
+        return;
+    const QString name = m_grid->text(row, 1);
+    QString question;
+    try {
+        question = deleteQuestion(name);
+    } catch (const DbError& e) {
+        showError(e.text());
+        return;
+    }
+    if (!m_context.prompter.ask(this, QStringLiteral("确认"), question))
         return;
     try {
-        CustomerRepository(m_context.db).remove(m_grid->text(row, 1));
+        CustomerRepository(m_context.db).remove(name);
     } catch (const DbError& e) {
         showError(e.text());
         return;
     }
     m_grid->deleteRow(row);
+}
+
+QString CCustomerDlg::deleteQuestion(const QString& name) {
+    QString question = QStringLiteral("确定删除当前选中客户[%1]吗？").arg(name);
+    // The money stays in the books under the name; the operator should know
+    // what is left there before the customer leaves the list.
+    const double balance =
+        TextNumber::leadingDouble(DepositLedger(m_context.db).shownBalance(name));
+    const double debt = -Accounts::totalDebt(m_context.db, name);
+    if (std::llround(balance * 100) != 0)
+        question += QStringLiteral("\n该客户还有预存款余额%1元。").arg(TextNumber::money(balance));
+    if (std::llround(debt * 100) != 0)
+        question += QStringLiteral("\n该客户还有欠款%1元。").arg(TextNumber::money(debt));
+    return question;
 }
 
 void CCustomerDlg::changeCustomer() {

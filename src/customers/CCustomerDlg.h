@@ -42,6 +42,8 @@ private:
     Customer customerInBoxes() const;
     void addCustomer();
     void deleteCustomer();
+    // Names the customer and what it still has in deposit or owes.
+    QString deleteQuestion(const QString& name);
     void changeCustomer();
     void quickFind();
     // The name in the focused row, once the operator's flag has been tested.

@@ -54,7 +54,11 @@ QList<UnpaidOrder> DebtWriteOff::unpaidOrders(const QString& customer) {
     return list;
 }
 
-DebtWriteOff::Result DebtWriteOff::writeOff(const Request& r) {
+DebtWriteOff::Result DebtWriteOff::writeOff(const Request& request) {
+    // The money that moves is whole cents, so that the orders, the deposit
+    // and the record all move by the same amount.
+    Request r = request;
+    r.amount = TextNumber::wholeCents(request.amount);
     Transaction transaction(m_db);
     const QList<OrderFigures> orders = ordersOf(m_db, r.customer);
     double selectedOwed = 0.0; // negative

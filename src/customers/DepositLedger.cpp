@@ -40,7 +40,8 @@ DepositLedger::Entry DepositLedger::record(const QString& customer, const QDateT
                                            const QString& handler, const QString& remark) {
     Transaction transaction(m_db);
     const double balance = TextNumber::leadingDouble(shownBalance(customer));
-    const QString signedAmount = (refund ? QStringLiteral("-") : QStringLiteral("+")) + typedAmount;
+    const QString signedAmount = (refund ? QStringLiteral("-") : QStringLiteral("+")) +
+                                 TextNumber::wholeCents(typedAmount);
     const Movement movement{
         customer,     time,    refund ? QStringLiteral("退还") : QStringLiteral("充值"),
         signedAmount, handler, remark};

@@ -44,8 +44,8 @@ public:
     // Every movement of the customer in entry order.
     QList<Entry> history(const QString& customer);
 
-    // A pay-in ("充值") or refund ("退还") as typed: the amount is stored with
-    // "+" or "-" in front, and the new balance is computed from the newest
+    // A pay-in ("充值") or refund ("退还") as typed, in whole cents: the amount
+    // is stored with "+" or "-" in front, and the new balance is computed from the newest
     // stored movement in the same transaction. Returns the stored movement.
     Entry record(const QString& customer, const QDateTime& time, bool refund,
                  const QString& typedAmount, const QString& handler, const QString& remark);

@@ -32,15 +32,19 @@ void Order::setCell(int row, OrderLine::Column column, const QString& text) {
     Q_EMIT lineChanged(row);
 }
 
-bool Order::editCell(int row, OrderLine::Column column, const QString& text) {
+Order::Edit Order::editCell(int row, OrderLine::Column column, const QString& text) {
     if (row < 0 || row >= lineCount() || column == OrderLine::Number)
-        return false;
+        return Edit::Unchanged;
     if (m_lines[row].at(column) == text)
-        return false;
-    m_lines[row].at(column) = text;
-    OrderMath::recomputeLine(m_lines[row]);
+        return Edit::Unchanged;
+    OrderLine edited = m_lines[row];
+    edited.at(column) = text;
+    OrderMath::recomputeLine(edited);
+    const bool sane = OrderMath::isSaneLine(edited);
+    if (sane)
+        m_lines[row] = std::move(edited);
     Q_EMIT lineChanged(row);
-    return true;
+    return sane ? Edit::Changed : Edit::Refused;
 }
 
 void Order::recomputeLine(int row) {
@@ -81,10 +85,14 @@ int Order::addBusiness(const QString& category, const QString& name, const QStri
                 continue;
             // Merging counts whole pieces and drops typed fees until the line
             // is edited again, as the shops know it.
-            const int quantity = TextNumber::leadingInt(line.at(OrderLine::Quantity)) + 1;
-            line.at(OrderLine::Quantity) = QString::number(quantity);
-            line.at(OrderLine::Subtotal) =
-                TextNumber::money(quantity * TextNumber::leadingDouble(line.at(OrderLine::Price)));
+            const qint64 quantity = qint64(TextNumber::leadingInt(line.at(OrderLine::Quantity))) + 1;
+            OrderLine merged = line;
+            merged.at(OrderLine::Quantity) = QString::number(quantity);
+            merged.at(OrderLine::Subtotal) = TextNumber::money(
+                double(quantity) * TextNumber::leadingDouble(line.at(OrderLine::Price)));
+            if (!OrderMath::isSaneLine(merged))
+                return -1;
+            line = std::move(merged);
             Q_EMIT lineChanged(row);
             return row;
         }

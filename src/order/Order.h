@@ -24,9 +24,11 @@ public:
 
     // Puts a text into a cell as it is.
     void setCell(int row, OrderLine::Column column, const QString& text);
-    // An in-place edit: a changed text recomputes the line. Returns whether
-    // the text changed.
-    bool editCell(int row, OrderLine::Column column, const QString& text);
+    enum class Edit { Unchanged, Changed, Refused };
+    // An in-place edit: a changed text recomputes the line. A line that would
+    // hold a figure that is not finite or is beyond the largest figure is
+    // refused and keeps its old texts (lineChanged tells the view).
+    Edit editCell(int row, OrderLine::Column column, const QString& text);
     void recomputeLine(int row);
 
     void removeLine(int row);
@@ -36,7 +38,8 @@ public:
 
     // A business chosen from the price list: with `merge`, the first line of
     // the same category and name gets one more piece; otherwise a new item
-    // line at the special price. Returns the row.
+    // line at the special price. Returns the row, or -1 when one more piece
+    // would take the merged line beyond the largest figure (nothing changes).
     int addBusiness(const QString& category, const QString& name, const QString& unit,
                     const QString& price, bool merge);
 

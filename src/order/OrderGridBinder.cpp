@@ -42,6 +42,14 @@ void OrderGridBinder::onCellEdited(int gridRow, int column) {
     if (row < 0 || row >= m_order.lineCount() || column < OrderLine::Material ||
         column >= OrderLine::ColumnCount)
         return;
-    if (m_order.editCell(row, OrderLine::Column(column), m_grid->text(gridRow, column)))
+    switch (m_order.editCell(row, OrderLine::Column(column), m_grid->text(gridRow, column))) {
+    case Order::Edit::Changed:
         Q_EMIT lineEdited(row);
+        break;
+    case Order::Edit::Refused:
+        Q_EMIT editRefused(row);
+        break;
+    case Order::Edit::Unchanged:
+        break;
+    }
 }

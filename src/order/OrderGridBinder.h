@@ -15,6 +15,9 @@ public:
 Q_SIGNALS:
     // An in-place edit changed a line; the line has been recomputed.
     void lineEdited(int row);
+    // An edit would have put a figure out of bounds into the line; the line
+    // keeps its old texts.
+    void editRefused(int row);
 
 private:
     void fillRow(int row);

@@ -1,11 +1,14 @@
 #include "order/OrderRepository.h"
 
 #include "customers/DepositLedger.h"
+#include "order/OrderMath.h"
 #include "store/Database.h"
 #include "store/Rows.h"
 #include "store/TextNumber.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 QString StoredOrder::columns() {
     return QStringLiteral("编号,dh,khmc,lxdh,sj,je,yh,xs,bz");
@@ -31,7 +34,8 @@ void takeFromDeposit(Database& db, const StoredOrder& order, const DepositPaymen
                      QString* newBalance) {
     DepositLedger ledger(db);
     const std::optional<QString> balance = ledger.balanceText(order.customer);
-    const double cash = TextNumber::leadingDouble(payment.amount);
+    const QString amount = TextNumber::wholeCents(payment.amount);
+    const double cash = TextNumber::leadingDouble(amount);
     // The balance comes from the newest stored movement inside this
     // transaction, never from a label that another counter may have outdated.
     if (!balance || cash > TextNumber::leadingDouble(*balance)) {
@@ -44,8 +48,20 @@ void takeFromDeposit(Database& db, const StoredOrder& order, const DepositPaymen
     *newBalance = ledger.append(
         DepositLedger::Movement{order.customer, order.time,
                                 QStringLiteral("订单[%1]支付").arg(order.number),
-                                QStringLiteral("-") + payment.amount, payment.handler, QString()},
+                                QStringLiteral("-") + amount, payment.handler, QString()},
         TextNumber::leadingDouble(*balance) - cash);
+}
+
+// A figure that is not finite or beyond the largest one is a slip that no
+// shop means to keep; stored, it would vanish from or swamp every total.
+void refuseFiguresOutOfBounds(const StoredOrder& order, const QList<OrderLine>& lines) {
+    bool sane = std::all_of(lines.cbegin(), lines.cend(), OrderMath::isSaneLine);
+    for (const QString& figure : {order.total, order.discount, order.cash})
+        sane = sane && TextNumber::isSaneFigure(TextNumber::leadingDouble(figure));
+    if (!sane)
+        throw OrderSaveError(OrderSaveError::OutOfBounds,
+                             QStringLiteral("订单中有无效或过大的数值（不能超过1000000000），"
+                                            "订单不能保存！"));
 }
 
 } // namespace
@@ -61,6 +77,7 @@ std::optional<QString> OrderRepository::store(const StoredOrder& order,
                                               const QString& replacing) {
     if (order.number.isEmpty())
         throw OrderSaveError(OrderSaveError::EmptyNumber, QStringLiteral("单号不能为空！"));
+    refuseFiguresOutOfBounds(order, lines);
     std::optional<QString> newBalance;
     Transaction transaction(m_db);
     if (!replacing.isEmpty())

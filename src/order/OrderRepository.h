@@ -33,7 +33,7 @@ Q_DECLARE_TYPEINFO(StoredOrder, Q_RELOCATABLE_TYPE);
 // Why a save was refused before anything was written.
 class OrderSaveError : public DbError {
 public:
-    enum Kind { EmptyNumber, DuplicateNumber, InsufficientDeposit };
+    enum Kind { EmptyNumber, DuplicateNumber, InsufficientDeposit, OutOfBounds };
     OrderSaveError(Kind kind, const QString& text) : DbError(text), m_kind(kind) {}
     Kind kind() const { return m_kind; }
 

@@ -69,6 +69,7 @@ bool OrderScreen::printReceiptTicked() const {
 
 void OrderScreen::connectWidgets() {
     connect(m_binder, &OrderGridBinder::lineEdited, this, [this] { recomputeTotals(); });
+    connect(m_binder, &OrderGridBinder::editRefused, this, [this] { refuseOutOfBounds(); });
     connect(m_prices->businessTypes(), &QButtonGroup::idClicked, this, &OrderScreen::onTypeClicked);
     connect(m_prices->categoryBox(), &QComboBox::activated, this, &OrderScreen::onCategoryChosen);
     connect(m_prices->priceGrid(), &CGridCtrl::doubleClicked, this,
@@ -284,6 +285,10 @@ void OrderScreen::onCategoryChosen(int index) {
     }
 }
 
+void OrderScreen::refuseOutOfBounds() {
+    m_context.prompter.inform(m_parent, QStringLiteral("提示"), OrderMath::outOfBoundsText());
+}
+
 void OrderScreen::onPriceDoubleClicked(int row) {
     const CGridCtrl* prices = m_prices->priceGrid();
     if (row < 1 || row >= prices->rowCount())
@@ -292,6 +297,10 @@ void OrderScreen::onPriceDoubleClicked(int row) {
     const int line =
         m_order.addBusiness(prices->text(row, 1), prices->text(row, 2), prices->text(row, 3),
                             prices->text(row, 4), m_lines->mergeBox()->isChecked());
+    if (line < 0) {
+        refuseOutOfBounds();
+        return;
+    }
     CGridCtrl* grid = m_lines->orderGrid();
     grid->ensureVisible(line + 1, 1);
     grid->selectRows(line + 1, line + 1);

@@ -94,6 +94,7 @@ private:
     void onTypeClicked(int ctrlId);
     void onCategoryChosen(int index);
     void onPriceDoubleClicked(int row);
+    void refuseOutOfBounds();
     void deleteSelectedLine();
     void onPaymentChosen(int index);
     void computeReceivable();

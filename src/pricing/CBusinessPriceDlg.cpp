@@ -71,6 +71,7 @@ void CBusinessPriceDlg::buildWindow() {
     connect(m_types, &QButtonGroup::idClicked, this, &CBusinessPriceDlg::onTypeClicked);
     connect(m_filter, &QComboBox::activated, this, &CBusinessPriceDlg::onFilterChosen);
     connect(m_grid, &CGridCtrl::clicked, this, &CBusinessPriceDlg::onRowClicked);
+    connect(m_grid, &CGridCtrl::focusRowChanged, this, &CBusinessPriceDlg::onRowClicked);
 }
 
 QWidget* CBusinessPriceDlg::buildEntryArea() {
@@ -87,7 +88,7 @@ QWidget* CBusinessPriceDlg::buildEntryArea() {
     m_unit->setProperty("ctrlId", 1013);
     m_price = new QLineEdit(area);
     m_price->setProperty("ctrlId", 1015);
-    WidgetLook::applyMoneyRule(m_price);
+    WidgetLook::applyPriceRule(m_price);
     addLabelled(fields, 0, 0, QStringLiteral("选择业务类别"), m_category);
     addLabelled(fields, 0, 2, QStringLiteral("选择业务名称"), m_name);
     addLabelled(fields, 1, 0, QStringLiteral("单位"), m_unit);

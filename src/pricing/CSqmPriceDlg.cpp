@@ -40,6 +40,7 @@ void CSqmPriceDlg::buildWindow() {
     layout->addWidget(m_grid, 1);
     layout->addWidget(buildEntryArea());
     connect(m_grid, &CGridCtrl::clicked, this, &CSqmPriceDlg::onRowClicked);
+    connect(m_grid, &CGridCtrl::focusRowChanged, this, &CSqmPriceDlg::onRowClicked);
 }
 
 QWidget* CSqmPriceDlg::buildEntryArea() {
@@ -53,7 +54,7 @@ QWidget* CSqmPriceDlg::buildEntryArea() {
     m_material->setMinimumWidth(180);
     m_price = new QLineEdit(area);
     m_price->setProperty("ctrlId", 1010);
-    WidgetLook::applyMoneyRule(m_price);
+    WidgetLook::applyPriceRule(m_price);
     addLabelled(fields, 0, 0, QStringLiteral("加工类型/材料"), m_material);
     addLabelled(fields, 0, 2, QStringLiteral("平米价"), m_price);
     fields->addWidget(new QLabel(QStringLiteral("元/m2"), area), 0, 4);

@@ -17,7 +17,7 @@ SpecialPriceEditor::SpecialPriceEditor(CGridCtrl* grid, QObject* parent)
     m_box->setProperty("ctrlId", 5001);
     m_box->setAccessibleName(QStringLiteral("特殊价"));
     m_box->hide();
-    WidgetLook::applyMoneyRule(m_box);
+    WidgetLook::applyPriceRule(m_box);
     m_box->installEventFilter(this);
     m_grid->cellArea()->installEventFilter(this);
     // A header click sorts the rows: the typed price goes to its row before that.

@@ -116,7 +116,8 @@ CHistoryQueryDlg::CHistoryQueryDlg(AppContext& context, QWidget* parent,
     layout->addWidget(m_lines, 2);
 
     connect(search, &QPushButton::clicked, this, &CHistoryQueryDlg::query);
-    connect(m_orders, &CGridCtrl::clicked, this, [this](int row, int) { showLines(row); });
+    // The lines follow the chosen order however the choice moved.
+    connect(m_orders, &CGridCtrl::focusRowChanged, this, &CHistoryQueryDlg::showLines);
     connect(remove, &QPushButton::clicked, this, &CHistoryQueryDlg::deleteSelected);
     connect(exportButton, &QPushButton::clicked, this, &CHistoryQueryDlg::exportOrders);
     connect(reprintButton, &QPushButton::clicked, this, &CHistoryQueryDlg::reprint);
@@ -172,18 +173,17 @@ void CHistoryQueryDlg::showTotals() {
 }
 
 void CHistoryQueryDlg::showLines(int row) {
+    m_lines->deleteNonFixedRows();
     if (row < 1 || row > m_rows.size())
         return;
-    m_lines->deleteNonFixedRows();
+    QList<OrderLine> lines;
     try {
-        m_shownLines =
-            OrderRepository(m_context.db).lines(m_rows.text(row - 1, HistoryList::Number));
+        lines = OrderRepository(m_context.db).lines(m_rows.text(row - 1, HistoryList::Number));
     } catch (const DbError& e) {
-        m_shownLines.clear();
         inform(e.text(), true);
     }
     QList<QStringList> rows;
-    for (const OrderLine& line : std::as_const(m_shownLines)) {
+    for (const OrderLine& line : std::as_const(lines)) {
         QStringList cells;
         for (int c = OrderLine::Material; c < OrderLine::ColumnCount; ++c)
             cells.append(line.cells[c]);
@@ -212,7 +212,6 @@ void CHistoryQueryDlg::deleteSelected() {
     m_orders->deleteRow(row);
     m_rows.remove(row - 1);
     m_lines->deleteNonFixedRows();
-    m_shownLines.clear();
     showTotals();
     inform(QStringLiteral("删除成功！"));
 }
@@ -223,14 +222,10 @@ void CHistoryQueryDlg::exportOrders() {
     ExportOrderHistory(m_context, this, m_rows);
 }
 
-void CHistoryQueryDlg::reprint() {
-    if (refuseWithout(int(Permission::ReprintOrder)))
-        return;
+std::optional<StoredReceiptValues> CHistoryQueryDlg::chosenReceipt() {
     const int row = m_orders->focusCell().row;
-    if (row < 1 || row > m_rows.size()) {
-        inform(QStringLiteral("请选择要打印的订单"));
-        return;
-    }
+    if (row < 1 || row > m_rows.size())
+        return std::nullopt;
     const auto shown = [&](HistoryList::Column column) { return m_rows.text(row - 1, column); };
     StoredReceiptValues values;
     values.orderNumber = shown(HistoryList::Number);
@@ -241,9 +236,27 @@ void CHistoryQueryDlg::reprint() {
     values.remark = shown(HistoryList::Remark);
     values.discount = shown(HistoryList::Discount);
     values.cash = shown(HistoryList::Cash);
-    values.lines = m_shownLines;
+    values.lines = OrderRepository(m_context.db).lines(values.orderNumber);
     const LineTotals totals = LineTotalsOf(values.lines);
     values.totalQuantity = totals.quantity;
     values.totalArea = totals.area;
-    ReprintStoredOrder(this, m_context.files, values, m_context.prompter, m_context.printerChooser);
+    return values;
+}
+
+void CHistoryQueryDlg::reprint() {
+    if (refuseWithout(int(Permission::ReprintOrder)))
+        return;
+    std::optional<StoredReceiptValues> values;
+    try {
+        values = chosenReceipt();
+    } catch (const DbError& e) {
+        inform(e.text(), true);
+        return;
+    }
+    if (!values) {
+        inform(QStringLiteral("请选择要打印的订单"));
+        return;
+    }
+    ReprintStoredOrder(this, m_context.files, *values, m_context.prompter,
+                       m_context.printerChooser);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/OrderReceipt.h"
 #include "reports/OrderHistory.h"
 
 #include <QDialog>
@@ -30,6 +31,9 @@ public:
     void query();
     CGridCtrl* ordersGrid() const { return m_orders; }
     CGridCtrl* linesGrid() const { return m_lines; }
+    // The chosen order as 重打此单 prints it, with its own lines read afresh;
+    // none when no order is chosen.
+    std::optional<StoredReceiptValues> chosenReceipt();
 
 private:
     void showLines(int row);
@@ -53,5 +57,4 @@ private:
     QLabel* m_amount;
     QLabel* m_owed;
     HistoryList m_rows; // parallel to the grid rows that remain
-    QList<OrderLine> m_shownLines;
 };

@@ -35,6 +35,15 @@ QDir::SortFlags nameOrder() {
 
 } // namespace
 
+bool IsSaneScanRow(const ScanRow& row) {
+    for (const QString* figure :
+         {&row.length, &row.width, &row.price, &row.quantity, &row.area, &row.money}) {
+        if (!TextNumber::isSaneFigure(leadingDouble(*figure)))
+            return false;
+    }
+    return true;
+}
+
 bool AreaScanList::MergeScanRow(double widthCm, double heightCm, const QString& type, int quantity,
                                 const QString& folder, ScanMerge merge) {
     if (merge == ScanMerge::None)
@@ -49,7 +58,8 @@ bool AreaScanList::MergeScanRow(double widthCm, double heightCm, const QString& 
             continue;
         if (merge == ScanMerge::SameFolder && row.folder != folder)
             continue;
-        row.quantity = QString::number(TextNumber::leadingInt(row.quantity) + quantity);
+        row.quantity =
+            QString::number(PiecesWithinBounds(qint64(TextNumber::leadingInt(row.quantity)) + quantity));
         return true;
     }
     return false;
@@ -77,7 +87,7 @@ void AreaScanList::RecalcScanTotals() {
         const double width = leadingDouble(row.width);
         const double quantity = leadingDouble(row.quantity);
         const double price = leadingDouble(row.price);
-        m_totals.quantity = int(m_totals.quantity + quantity);
+        m_totals.quantity = TextNumber::wholePart(m_totals.quantity + quantity);
         const double area = quantity * width * length * 0.0001;
         row.area = TextNumber::area(area);
         m_totals.area += area;

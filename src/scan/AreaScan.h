@@ -36,6 +36,10 @@ struct ScanTotals {
     QString moneyText() const;
 };
 
+// Whether every figure of the row (sizes, price, quantity, area, money) is
+// finite and no larger than TextNumber::kLargestFigure.
+bool IsSaneScanRow(const ScanRow& row);
+
 // The scan list of the area scan with its arithmetic.
 class AreaScanList {
 public:

@@ -1,6 +1,7 @@
 #include "scan/BusinessScan.h"
 
 #include "order/Order.h"
+#include "scan/ScanRules.h"
 #include "store/Database.h"
 #include "store/DataStore.h"
 #include "store/ListFile.h"
@@ -66,7 +67,7 @@ int BracketQuantity(const QString& name, bool quantityOn) {
     const qsizetype close = name.indexOf(u']');
     if (open < 0 || close < 0 || open > close)
         return 1;
-    return TextNumber::leadingInt(name.mid(open + 1, close - open - 1));
+    return PiecesWithinBounds(TextNumber::leadingInt(name.mid(open + 1, close - open - 1)));
 }
 
 BusinessScanSettings ReadBusinessScanSettings(const DataFolderFiles& files) {
@@ -127,7 +128,7 @@ void BusinessScanList::recalc() {
     for (BusinessScanRow& row : m_rows) {
         const double price = TextNumber::leadingDouble(row.price);
         const double quantity = TextNumber::leadingDouble(row.quantity);
-        m_totalQuantity = int(m_totalQuantity + quantity);
+        m_totalQuantity = TextNumber::wholePart(m_totalQuantity + quantity);
         const double money = quantity * price;
         row.subtotal = TextNumber::money(money);
         m_totalMoney += money;

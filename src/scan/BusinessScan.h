@@ -37,7 +37,8 @@ std::optional<int> MatchBusiness(const QString& name, const QList<BusinessEntry>
                                  const QList<BusinessRule>& rules);
 
 // The number at the start of the text between the first "[" and the first
-// "]" (0 when there is none); 1 when recognition is off or there is no such pair.
+// "]" (0 when there is none, at most kMostPieces); 1 when recognition is off
+// or there is no such pair.
 int BracketQuantity(const QString& name, bool quantityOn);
 
 struct BusinessScanRow {

@@ -32,6 +32,7 @@ void CAddSizeDlg::buildControls() {
     m_list->setColumnWidth(1, 50);
     m_list->setColumnWidth(2, 50);
     connect(m_list, &QTreeWidget::itemClicked, this, &CAddSizeDlg::showSelected);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CAddSizeDlg::showSelected);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_list, 0, 0, 1, 6);
@@ -77,7 +78,7 @@ QList<StandardSize> CAddSizeDlg::sizes() const {
 
 void CAddSizeDlg::showSelected() {
     const QTreeWidgetItem* item = m_list->currentItem();
-    if (!item)
+    if (!item || !item->isSelected())
         return;
     m_name->setText(item->text(0));
     m_length->setText(item->text(1));

@@ -4,6 +4,7 @@
 #include "app/CGridCtrl.h"
 #include "app/WidgetLook.h"
 #include "customers/Customer.h"
+#include "order/OrderMath.h"
 #include "pricing/PriceRepository.h"
 #include "scan/AreaScanRun.h"
 #include "scan/CScanRuleDlg.h"
@@ -477,8 +478,16 @@ void CAreaScanDlg::onChooserChosen(int index) {
 void CAreaScanDlg::onCellEdited(int row, int column) {
     if (row < 1 || row > m_list.rows().size())
         return;
+    const ScanRow before = m_list.rows()[row - 1];
     setField(m_list.rows()[row - 1], column, m_grid->text(row, column));
     m_list.RecalcScanTotals();
+    if (!IsSaneScanRow(m_list.rows()[row - 1])) {
+        // The row keeps what it had, and the operator hears why.
+        m_list.rows()[row - 1] = before;
+        m_list.RecalcScanTotals();
+        m_grid->setText(row, column, cellsOf(before).value(column - 1));
+        m_context.prompter.inform(this, QStringLiteral("提示"), OrderMath::outOfBoundsText());
+    }
     showFigures();
 }
 

@@ -4,9 +4,11 @@
 #include "app/CGridCtrl.h"
 #include "app/WidgetLook.h"
 #include "order/Order.h"
+#include "order/OrderMath.h"
 #include "pricing/PriceRepository.h"
 #include "scan/CAddSizeDlg.h"
 #include "store/DbError.h"
+#include "store/TextNumber.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -149,6 +151,14 @@ void CIrregularAreaDlg::addLine() {
         return;
     const IrregularFigures figures = IrregularAreaFigures(m_length->text(), m_width->text(),
                                                           m_quantity->text(), m_price->text());
+    const QString figuresOfLine[] = {m_length->text(), m_width->text(), m_quantity->text(),
+                                     m_price->text(), figures.area, figures.money};
+    for (const QString& figure : figuresOfLine) {
+        if (!TextNumber::isSaneFigure(TextNumber::leadingDouble(figure))) {
+            m_context.prompter.inform(this, QStringLiteral("提示"), OrderMath::outOfBoundsText());
+            return;
+        }
+    }
     const int row = m_grid->appendRow({m_types->currentText(), m_length->text(), m_width->text(),
                                        m_price->text(), m_quantity->text(), figures.area,
                                        figures.money, figures.money, m_remark->text()});

@@ -5,6 +5,8 @@
 #include "store/ProfileFile.h"
 #include "store/TextNumber.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kMaxSuffixes = 20;
 }
@@ -26,6 +28,10 @@ QStringList SplitSuffixList(const QString& flag) {
     return pieces.mid(0, kMaxSuffixes);
 }
 
+int PiecesWithinBounds(qint64 pieces) {
+    return int(std::clamp<qint64>(pieces, 0, kMostPieces));
+}
+
 int QuantityFromName(const QString& fileName, bool quantityOn, const QStringList& suffixes) {
     if (!quantityOn || suffixes.isEmpty())
         return 1;
@@ -36,7 +42,7 @@ int QuantityFromName(const QString& fileName, bool quantityOn, const QStringList
         qsizetype start = at;
         while (start > 0 && fileName[start - 1] >= u'0' && fileName[start - 1] <= u'9')
             --start;
-        return TextNumber::leadingInt(fileName.mid(start, at - start));
+        return PiecesWithinBounds(TextNumber::leadingInt(fileName.mid(start, at - start)));
     }
     return 1;
 }

@@ -28,9 +28,16 @@ struct ScanTypeMatch {
 // commas; empty pieces are dropped and at most 20 are kept.
 QStringList SplitSuffixList(const QString& flag);
 
+// The most pieces a file or folder name may order, and the most a merged
+// scan row holds: a longer run of digits in a name is a date or a serial
+// number, not a quantity, and is capped here.
+inline constexpr int kMostPieces = 999999;
+// The pieces as a name gives them, within 0 and kMostPieces.
+int PiecesWithinBounds(qint64 pieces);
+
 // The number written right before the first listed suffix found in the file
-// name (0 when no digits stand there); 1 when recognition is off, the list is
-// empty or no suffix occurs.
+// name (0 when no digits stand there, at most kMostPieces); 1 when
+// recognition is off, the list is empty or no suffix occurs.
 int QuantityFromName(const QString& fileName, bool quantityOn, const QStringList& suffixes);
 
 // The first rule whose keyword occurs in the file name decides; its type must

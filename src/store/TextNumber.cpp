@@ -2,6 +2,7 @@
 
 #include "store/FixedDecimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -145,6 +146,24 @@ int leadingInt(QStringView text) {
 
 QString fixed(double value, int decimals) {
     return QString::fromLatin1(fixedDecimal(value, decimals));
+}
+
+bool isSaneFigure(double value) {
+    return std::isfinite(value) && std::fabs(value) <= kLargestFigure;
+}
+
+int wholePart(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
+}
+
+QString wholeCents(const QString& typed) {
+    const double value = leadingDouble(typed);
+    const double cents = value * 100.0;
+    if (std::fabs(cents - std::nearbyint(cents)) < 1e-6)
+        return typed;
+    return money(value);
 }
 
 } // namespace TextNumber

@@ -33,6 +33,22 @@ int leadingInt(QStringView text);
 // rounded away from zero: 0.125 -> "0.13", 2.675 (stored as 2.67499...) -> "2.67".
 QString fixed(double value, int decimals); // fixedDecimal() (store/FixedDecimal.h)
 
+// The largest figure the program takes for money, a quantity, a size or an
+// area. Anything larger is a slip of the keyboard or of a file name, and near
+// it sums of such figures no longer hold their cents.
+inline constexpr double kLargestFigure = 1e9;
+// Finite and within the largest figure either way.
+bool isSaneFigure(double value);
+
+// What int(value) gives for the values an int holds, clamped to the int
+// range beyond them; 0 for a value that is not finite.
+int wholePart(double value);
+
+// A typed amount of money as a movement stores it: the text as typed when
+// it is whole cents, else its value rounded to the cent ("%.2lf"), so that a
+// balance moves by exactly what the movement says.
+QString wholeCents(const QString& typed);
+
 inline QString money(double value) {
     return fixed(value, 2);
 } // "%.2lf"

@@ -109,7 +109,7 @@ private slots:
     void addingAUser_data();
     void addingAUser();
     void administratorCannotBeDeletedOrRenamed();
-    void administratorRightIsNotChangedWithTheMouse();
+    void administratorRightIsNotChangedByAnyInput();
     void deletingAsksFirst_data();
     void deletingAsksFirst();
     void passwordReset_data();
@@ -246,7 +246,7 @@ void TestPermissionDlg::administratorCannotBeDeletedOrRenamed() {
     QCOMPARE(s.grid()->text(1, 3), QStringLiteral("0755-1234"));
 }
 
-void TestPermissionDlg::administratorRightIsNotChangedWithTheMouse() {
+void TestPermissionDlg::administratorRightIsNotChangedByAnyInput() {
     Screen s;
     s.add("小李");
     s.select("小李");
@@ -258,6 +258,19 @@ void TestPermissionDlg::administratorRightIsNotChangedWithTheMouse() {
     // The same click on another item's box does tick it.
     s.clickCheckBox(Permission::BusinessPrices);
     QCOMPARE(prices->checkState(0), Qt::Checked);
+
+    // Nor with the keyboard: its item current, Space leaves the box alone.
+    QTreeWidget* tree = s.dialog->permissionTree();
+    tree->setFocus();
+    tree->setCurrentItem(admin);
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(admin->checkState(0), Qt::Unchecked);
+    // And a box ticked by any other means grants nothing.
+    admin->setCheckState(0, Qt::Checked);
+    s.press(1007);
+    QVERIFY(!s.stored("小李")->has(Permission::Admin));
+    QVERIFY(s.stored("小李")->has(Permission::BusinessPrices));
+    QCOMPARE(admin->checkState(0), Qt::Unchecked);
 
     // Even a box changed by other means leaves the administrator's right.
     s.select(kAdmin);

@@ -65,6 +65,7 @@ private slots:
     void cellsOutsideTheTable();
     void deletingTheFocusRowResetsIt();
     void headerClickSortsAndReverses();
+    void onlyWhatTheOperatorChoseIsChosen();
     void clickAndDoubleClickNameTheCell();
     void editNotifiesOnlyForAChangedText_data();
     void editNotifiesOnlyForAChangedText();
@@ -155,6 +156,41 @@ void TestGrid::deletingTheFocusRowResetsIt() {
     QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{1, 1}));
     grid.deleteRow(1);
     QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{-1, -1}));
+}
+
+void TestGrid::onlyWhatTheOperatorChoseIsChosen() {
+    ShownGrid shown;
+    CGridCtrl& grid = shown.grid;
+    grid.setListMode(true);
+    QSignalSpy moves(&grid, &CGridCtrl::focusRowChanged);
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    // Taking the keyboard focus chooses no row.
+    grid.setFocus();
+    QVERIFY(grid.view()->hasFocus());
+    QCOMPARE(grid.focusCell(), CGridCtrl::Cell{});
+    QVERIFY(moves.isEmpty());
+    // A keyboard move does, highlighted.
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QCOMPARE(grid.focusCell().row, 1);
+    QCOMPARE(grid.selectedRows(), QList<int>{1});
+    QCOMPARE(moves.last(), QVariantList{1});
+    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(3, 1));
+    QCOMPARE(moves.last(), QVariantList{3});
+    // A row that is no longer highlighted is no longer chosen.
+    grid.view()->clearSelection();
+    QCOMPARE(grid.focusCell(), CGridCtrl::Cell{});
+    QCOMPARE(moves.last(), QVariantList{0});
+    grid.setFocusCell(2, 1);
+    QCOMPARE(grid.selectedRows(), QList<int>{2});
+    QCOMPARE(moves.last(), QVariantList{2});
+    // A refilled list has no chosen row, even after the focus leaves and comes back.
+    grid.deleteNonFixedRows();
+    grid.appendRow({"丁", "4"});
+    QCOMPARE(moves.last(), QVariantList{0});
+    grid.clearFocus();
+    grid.setFocus();
+    QCOMPARE(grid.focusCell(), CGridCtrl::Cell{});
 }
 
 void TestGrid::headerClickSortsAndReverses() {

@@ -2,10 +2,13 @@
 #include "customers/DebtWriteOff.h"
 #include "customers/DepositLedger.h"
 #include "order/OrderRepository.h"
+#include "store/TextNumber.h"
 #include "TestData.h"
 
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -30,6 +33,14 @@ void storeDebts(Database& db) {
 QStringList cashOfOrders(Database& db) {
     QStringList list;
     QSqlQuery q = db.exec("select xs from lsdj order by 编号");
+    while (q.next())
+        list.append(q.value(0).toString());
+    return list;
+}
+
+QStringList column(Database& db, const QString& sql) {
+    QStringList list;
+    QSqlQuery q = db.exec(sql);
     while (q.next())
         list.append(q.value(0).toString());
     return list;
@@ -65,6 +76,7 @@ private Q_SLOTS:
     void writeOffFromDeposit();
     void failedWriteOffLeavesEverything();
     void clearHistoryKeepsOrders();
+    void movementsAreWholeCents();
 };
 
 void AccountsTest::payInAndRefund() {
@@ -207,6 +219,33 @@ void AccountsTest::clearHistoryKeepsOrders() {
     writeOff.clearHistory("张三");
     QVERIFY(writeOff.history("张三").isEmpty());
     QCOMPARE(cashOfOrders(f.db), QStringList({"5.00", "0", "0"}));
+}
+
+void AccountsTest::movementsAreWholeCents() {
+    FreshDatabase f;
+    storeDebts(f.db);
+    DepositLedger ledger(f.db);
+    // A half-cent moves the balance by the cent it is stored as.
+    QCOMPARE(ledger.record("张三", kNow, false, "0.005", "管理员", "").amount, QString("+0.01"));
+    QCOMPARE(ledger.shownBalance("张三"), QString("0.01"));
+    const QStringList typed = {"100", "0.004", "33.333", "12.5", "0.1", "0.2", "7.995"};
+    for (int i = 0; i < typed.size(); ++i)
+        ledger.record("张三", kNow, i % 3 == 1, typed[i], "管理员", "");
+    DebtWriteOff(f.db).writeOff(request({"1"}, "0.005", true));
+    DebtWriteOff(f.db).writeOff(request({"2"}, "1.234", false));
+
+    // Every stored movement is whole cents, and the balance is their sum.
+    long long sum = 0;
+    QSqlQuery q = f.db.exec("select je from yck where kh='张三' order by bh");
+    while (q.next()) {
+        const double amount = q.value(0).toString().toDouble();
+        QCOMPARE(std::llround(amount * 100) / 100.0, amount);
+        sum += std::llround(amount * 100);
+    }
+    QCOMPARE(ledger.shownBalance("张三"), TextNumber::money(double(sum) / 100));
+    // The orders moved by the same cents as the records say.
+    QCOMPARE(cashOfOrders(f.db), QStringList({"0.01", "1.23", "0"}));
+    QCOMPARE(column(f.db, "select sje from hxjl order by bh"), QStringList({"0.01", "1.23"}));
 }
 
 QTEST_GUILESS_MAIN(AccountsTest)

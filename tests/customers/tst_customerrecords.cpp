@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -162,7 +163,8 @@ void CustomerRecordsTest::deleteTakesPriceRowsKeepsOrders() {
     clickCustomer(dialog, "张三");
     shop.prompter.setNextAnswer(false);
     DialogDriver::click(dialog, 1006);
-    QCOMPARE(shop.prompter.shown().last().text, QString("确定删除当前选中客户吗？"));
+    QCOMPARE(shop.prompter.shown().last().text,
+             QString("确定删除当前选中客户[张三]吗？\n该客户还有欠款10.00元。"));
     QCOMPARE(count(shop.db(), "select count(*) from custominfo"), 1);
 
     shop.prompter.setNextAnswer(true);
@@ -338,16 +340,53 @@ void CustomerRecordsTest::perCustomerButtonsOpenForFocusedRow() {
 
 void CustomerRecordsTest::perCustomerButtonsNeedAFocusedRow() {
     Shop shop;
+    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls"});
+    DepositLedger(shop.db()).record("张三", kNow, false, "88.5", "管理员", "");
+    storeDebts(shop.db(), "张三", {"12.30"});
     CCustomerDlg dialog(shop.context);
     QStringList opened;
     dialog.openCustomerPrices = [&opened](const QString& name) { opened.append(name); };
-    dialog.grid()->setFocusCell(-1, -1);
-    for (int button : {1008, 1012, 1014, 1006})
-        DialogDriver::click(dialog, button);
+    // The records open as an operator sees them: the list has the keyboard
+    // focus, and no row is chosen.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.grid()->setFocus();
+    QVERIFY(dialog.grid()->view()->hasFocus());
+    QCOMPARE(dialog.grid()->focusCell(), CGridCtrl::Cell{});
+    const auto pressAll = [&] {
+        for (int button : {1008, 1012, 1014, 1006})
+            DialogDriver::click(dialog, button);
+    };
+    pressAll();
     QVERIFY(opened.isEmpty());
     QCOMPARE(shop.dialogs.runs(), 0);
     QVERIFY(shop.prompter.shown().isEmpty());
-    QCOMPARE(count(shop.db(), "select count(*) from custominfo"), 1);
+    QCOMPARE(count(shop.db(), "select count(*) from custominfo"), 2);
+
+    // A keyboard move chooses a row, highlighted, and the boxes follow it.
+    dialog.grid()->setFocus();
+    QTest::keyClick(dialog.grid()->view(), Qt::Key_Down);
+    QCOMPARE(dialog.grid()->focusCell().row, 1);
+    QCOMPARE(dialog.grid()->selectedRows(), QList<int>{1});
+    QCOMPARE(dialog.box(1010)->text(), QString("张三"));
+    QTest::keyClick(dialog.grid()->view(), Qt::Key_Down);
+    QCOMPARE(dialog.box(1010)->text(), QString("李四"));
+    QTest::keyClick(dialog.grid()->view(), Qt::Key_Up);
+    QCOMPARE(dialog.box(1010)->text(), QString("张三"));
+
+    // A row no longer highlighted is no longer chosen.
+    dialog.grid()->view()->clearSelection();
+    pressAll();
+    QVERIFY(shop.prompter.shown().isEmpty());
+
+    QTest::keyClick(dialog.grid()->view(), Qt::Key_Down);
+    QTest::keyClick(dialog.grid()->view(), Qt::Key_Up);
+    shop.prompter.setNextAnswer(false);
+    DialogDriver::click(dialog, 1006);
+    QCOMPARE(shop.prompter.lastText(),
+             QString("确定删除当前选中客户[张三]吗？\n该客户还有预存款余额88.50元。\n"
+                     "该客户还有欠款12.30元。"));
+    QCOMPARE(count(shop.db(), "select count(*) from custominfo"), 2);
 }
 
 void CustomerRecordsTest::closingRefreshesCustomerPanel() {

@@ -40,6 +40,9 @@ private Q_SLOTS:
     void receivableAndChange();
     void moneyInput_data();
     void moneyInput();
+    void figuresOutOfBoundsAreRefused_data();
+    void figuresOutOfBoundsAreRefused();
+    void mergeStaysWithinBounds();
     void numbersAreNeverReused();
     void mergeRaisesQuantity();
 };
@@ -147,23 +150,82 @@ void OrderMathTest::receivableAndChange() {
 
 void OrderMathTest::moneyInput_data() {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("pasted junk") << "12a.5.3"
-                                 << "12.53";
-    QTest::newRow("minus refused") << "-5"
-                                   << "5";
-    QTest::newRow("clean") << "100.50"
-                           << "100.50";
-    QTest::newRow("full-width digits") << "１2"
-                                       << "2";
-    QTest::newRow("price text") << "12.5.0a"
-                                << "12.50";
+    QTest::newRow("pasted junk") << "12a.5.3" << -1 << "12.53";
+    QTest::newRow("minus refused") << "-5" << -1 << "5";
+    QTest::newRow("clean") << "100.50" << 2 << "100.50";
+    QTest::newRow("full-width digits") << "１2" << -1 << "2";
+    QTest::newRow("price text") << "12.5.0a" << -1 << "12.50";
+    QTest::newRow("price keeps its decimals") << "0.125" << -1 << "0.125";
+    QTest::newRow("a half-cent") << "0.005" << 2 << "0.00";
+    QTest::newRow("third decimal cut") << "12.345" << 2 << "12.34";
+    QTest::newRow("junk and decimals") << "1.2x34" << 2 << "1.23";
+    QTest::newRow("ten digits") << "1234567890" << 2 << "123456789";
+    QTest::newRow("ten digits and cents") << "12345678901.25" << 2 << "123456789.25";
+    QTest::newRow("exponent") << "1e308" << -1 << "1308";
 }
 
 void OrderMathTest::moneyInput() {
     QFETCH(QString, typed);
+    QFETCH(int, decimals);
     QFETCH(QString, kept);
-    QCOMPARE(OrderMath::cleanMoneyInput(typed), kept);
+    QCOMPARE(OrderMath::cleanMoneyInput(typed, decimals), kept);
+}
+
+void OrderMathTest::figuresOutOfBoundsAreRefused_data() {
+    QTest::addColumn<OrderLine>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("huge quantity") << itemLine("1.50", "2") << int(OrderLine::Quantity) << "1e308";
+    QTest::newRow("overflowing quantity") << itemLine("1.50", "2") << int(OrderLine::Quantity)
+                                          << "1e400";
+    QTest::newRow("ten-digit price") << itemLine("1.50", "2") << int(OrderLine::Price)
+                                     << "9999999999";
+    QTest::newRow("negative beyond") << itemLine("1.50", "2") << int(OrderLine::Quantity)
+                                     << "-2e9";
+    QTest::newRow("sum beyond") << itemLine("1.50", "2") << int(OrderLine::Quantity)
+                                << "900000000";
+    QTest::newRow("huge length") << sqmLine("30", "20", "1", "35") << int(OrderLine::Length)
+                                 << "1e200";
+    QTest::newRow("huge fee") << itemLine("1.50", "2") << int(OrderLine::MakingFee) << "2e9";
+}
+
+void OrderMathTest::figuresOutOfBoundsAreRefused() {
+    QFETCH(OrderLine, line);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    Order order;
+    order.appendLine(line);
+    order.recomputeLine(0);
+    const OrderLine before = order.line(0);
+    const OrderMath::Totals totals = order.totals();
+    QSignalSpy changed(&order, &Order::lineChanged);
+    QCOMPARE(order.editCell(0, OrderLine::Column(column), typed), Order::Edit::Refused);
+    // The line keeps its old texts, and the view is told to show them again.
+    QCOMPARE(order.line(0).cells, before.cells);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(order.totals().amount, totals.amount);
+    // A sane edit still goes through.
+    QCOMPARE(order.editCell(0, OrderLine::Column(column), "3"), Order::Edit::Changed);
+    QVERIFY(OrderMath::isSaneLine(order.line(0)));
+}
+
+void OrderMathTest::mergeStaysWithinBounds() {
+    Order order;
+    order.addBusiness("冲印", "6寸", "张", "1", true);
+    order.setCell(0, OrderLine::Quantity, "999999999");
+    QCOMPARE(order.addBusiness("冲印", "6寸", "张", "1", true), 0);
+    QCOMPARE(order.line(0).at(OrderLine::Quantity), QString("1000000000"));
+    // One more piece would pass the largest figure: nothing changes.
+    QCOMPARE(order.addBusiness("冲印", "6寸", "张", "1", true), -1);
+    QCOMPARE(order.line(0).at(OrderLine::Quantity), QString("1000000000"));
+    QCOMPARE(order.line(0).at(OrderLine::Subtotal), QString("1000000000.00"));
+    // A quantity at the end of the int range never wraps to a negative one.
+    order.setCell(0, OrderLine::Quantity, "2147483647");
+    QCOMPARE(order.addBusiness("冲印", "6寸", "张", "1", true), -1);
+    QCOMPARE(order.line(0).at(OrderLine::Quantity), QString("2147483647"));
+    QCOMPARE(order.lineCount(), 1);
 }
 
 void OrderMathTest::numbersAreNeverReused() {
@@ -195,9 +257,9 @@ void OrderMathTest::mergeRaisesQuantity() {
     QCOMPARE(merged.line(0).at(OrderLine::Quantity), QString("3"));
     // Merging drops the typed fee from the subtotal until the line is edited.
     QCOMPARE(merged.line(0).at(OrderLine::Subtotal), QString("4.50"));
-    QVERIFY(merged.editCell(0, OrderLine::Remark, "加急"));
+    QCOMPARE(merged.editCell(0, OrderLine::Remark, "加急"), Order::Edit::Changed);
     QCOMPARE(merged.line(0).at(OrderLine::Subtotal), QString("9.50"));
-    QVERIFY(!merged.editCell(0, OrderLine::Remark, "加急"));
+    QCOMPARE(merged.editCell(0, OrderLine::Remark, "加急"), Order::Edit::Unchanged);
 }
 
 QTEST_GUILESS_MAIN(OrderMathTest)

@@ -7,9 +7,12 @@
 #include "pricing/CSqmPriceDlg.h"
 #include "pricing/PriceRepository.h"
 
+#include "app/CGridCtrl.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void changeMaterial_data();
     void changeMaterial();
     void deleteMaterial();
+    void listsActOnlyOnAChosenRow();
     void mainWindowReloadsAfterDialogs();
 };
 
@@ -393,6 +397,42 @@ void PriceDialogsTest::deleteMaterial() {
     QCOMPARE(gridRows(dialog.grid()), QStringList({"布纹|60"}));
     QCOMPARE(gridNumbers(dialog.grid()), QStringList({"2"}));
     shop.expectSameForEveryOwner(kBusiness, {"布纹/60/60"});
+}
+
+void PriceDialogsTest::listsActOnlyOnAChosenRow() {
+    PriceShop shop;
+    CSqmPriceDlg materials(shop.context);
+    CBusinessPriceDlg business(shop.context);
+    chooseType(business, 1003);
+    // As the operator meets them: the list has the keyboard focus, no row is
+    // chosen, and 删除 and 修改 do nothing.
+    for (QDialog* dialog : {static_cast<QDialog*>(&materials), static_cast<QDialog*>(&business)}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        CGridCtrl* grid = findCtrl<CGridCtrl>(dialog, 1009);
+        grid->setFocus();
+        QCOMPARE(grid->focusCell(), CGridCtrl::Cell{});
+        for (int button : {1016, 1006, 1017}) {
+            if (findCtrl<QAbstractButton>(dialog, button))
+                DialogDriver::click(*dialog, button);
+        }
+        dialog->hide();
+    }
+    QVERIFY(shop.prompter.shown().isEmpty());
+    shop.expectSameForEveryOwner(kBusiness, kMaterials);
+
+    // The keyboard chooses, and the boxes show what 删除 will delete.
+    materials.show();
+    QVERIFY(QTest::qWaitForWindowActive(&materials));
+    materials.grid()->setFocus();
+    QTest::keyClick(materials.grid()->view(), Qt::Key_Down);
+    QTest::keyClick(materials.grid()->view(), Qt::Key_Down);
+    QCOMPARE(findCtrl<QComboBox>(&materials, 1011)->currentText(), QString("布纹"));
+    QCOMPARE(findCtrl<QLineEdit>(&materials, 1010)->text(), QString("60"));
+    shop.prompter.setNextAnswer(true);
+    DialogDriver::click(materials, 1016);
+    QCOMPARE(gridRows(materials.grid()), QStringList({"相纸|35"}));
+    shop.expectSameForEveryOwner(kBusiness, {"相纸/35/35"});
 }
 
 void PriceDialogsTest::mainWindowReloadsAfterDialogs() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -99,6 +100,7 @@ class ReportScreensTest : public QObject {
 private Q_SLOTS:
     void historyWholeDayAndFilters();
     void historyLinesDeleteAndRights();
+    void historyFollowsTheKeyboard();
     void debtStatisticsAndPresetHistory();
     void salesStatisticsBothParts();
     void chooserOpensTheChosenReport();
@@ -154,6 +156,40 @@ void ReportScreensTest::historyLinesDeleteAndRights() {
     QCOMPARE(column(dialog.ordersGrid(), 0), QStringList({"1", "3", "4"}));
     QCOMPARE(dialog.linesGrid()->dataRowCount(), 0);
     QCOMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), QString("50.00"));
+}
+
+void ReportScreensTest::historyFollowsTheKeyboard() {
+    Shop shop;
+    CHistoryQueryDlg dialog(shop.context);
+    findCtrl<QCheckBox>(&dialog, 1018)->setChecked(false);
+    dialog.query();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    CGridCtrl* orders = dialog.ordersGrid();
+    orders->setFocus();
+    QVERIFY(!dialog.chosenReceipt());
+    QCOMPARE(dialog.linesGrid()->dataRowCount(), 0);
+
+    // A click on A, then the arrow keys down to B: lines, reprint and delete
+    // are B's.
+    QTest::mouseClick(orders->cellArea(), Qt::LeftButton, {}, orders->cellRect(1, 1).center());
+    QCOMPARE(column(dialog.linesGrid(), 12), QStringList({"30", "17.50"}));
+    QTest::keyClick(orders->view(), Qt::Key_Down);
+    QCOMPARE(orders->text(orders->focusCell().row, 1), QString("B"));
+    QCOMPARE(column(dialog.linesGrid(), 12), QStringList({"100", "17.50"}));
+    const std::optional<StoredReceiptValues> receipt = dialog.chosenReceipt();
+    QVERIFY(receipt);
+    QCOMPARE(receipt->orderNumber, QString("B"));
+    QCOMPARE(receipt->lines.size(), 2);
+    QCOMPARE(receipt->lines.at(0).at(OrderLine::Subtotal), QString("100"));
+
+    shop.prompter.setNextAnswer(false);
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1006), Qt::LeftButton);
+    QVERIFY(shop.prompter.lastText().contains("[ B ]"));
+    // A refill chooses nothing.
+    dialog.query();
+    QVERIFY(!dialog.chosenReceipt());
+    QCOMPARE(dialog.linesGrid()->dataRowCount(), 0);
 }
 
 void ReportScreensTest::debtStatisticsAndPresetHistory() {
