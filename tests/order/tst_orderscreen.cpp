@@ -13,6 +13,7 @@
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
 #include "order/OrderFlow.h"
+#include "order/OrderMath.h"
 #include "order/OrderScreen.h"
 #include "pricing/PriceRepository.h"
 #include "print/OrderReceipt.h"
@@ -203,6 +204,13 @@ void OrderScreenTest::editingALineRecomputes() {
     lines->setData(lines->index(0, OrderLine::Quantity - 1), QStringLiteral("3"));
     QCOMPARE(c.order().line(0).at(OrderLine::Subtotal), QString("180.00"));
     QCOMPARE(c.figure(1032), QString("280.00"));
+    // A quantity of 1e308 would make an "inf" line the total leaves out: it
+    // is refused, and the line and the total keep what they had.
+    lines->setData(lines->index(0, OrderLine::Quantity - 1), QStringLiteral("1e308"));
+    QCOMPARE(c.prompter.lastText(), OrderMath::outOfBoundsText());
+    QCOMPARE(c.lines()->text(1, OrderLine::Quantity), QString("3"));
+    QCOMPARE(c.order().line(0).at(OrderLine::Subtotal), QString("180.00"));
+    QCOMPARE(c.figure(1032), QString("280.00"));
     // Deleting line 2 keeps the numbers 1 and 3.
     c.lines()->setFocusCell(2, 3);
     QTest::mouseClick(findCtrl<QAbstractButton>(c.window.get(), 1012), Qt::LeftButton);
@@ -215,6 +223,9 @@ void OrderScreenTest::moneyBoxesKeepDigits() {
     Counter c;
     c.edit(1014)->setText("12a.5.3");
     QCOMPARE(c.edit(1014)->text(), QString("12.53"));
+    // Cash and discount are whole cents.
+    c.edit(1014)->setText("0.005");
+    QCOMPARE(c.edit(1014)->text(), QString("0.00"));
     QVERIFY(!c.edit(1036)->isEnabled());
     c.setDiscount("-8x");
     QCOMPARE(c.edit(1036)->text(), QString("8"));

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void payFromDeposit();
     void depositRefusals_data();
     void depositRefusals();
+    void figuresOutOfBoundsAreNotStored_data();
+    void figuresOutOfBoundsAreNotStored();
     void duplicateFoundBeforeMoneyMoves();
     void failedLineWritesNothing();
     void resaveReplacesStoredVersion();
@@ -140,6 +142,34 @@ void OrderStoreTest::depositRefusals() {
     QCOMPARE(count(f.db, "select count(*) from lsdj"), 0);
     QCOMPARE(count(f.db, "select count(*) from djmx"), 0);
     QCOMPARE(count(f.db, "select count(*) from yck"), hasMovement ? 1 : 0);
+}
+
+void OrderStoreTest::figuresOutOfBoundsAreNotStored_data() {
+    QTest::addColumn<QString>("subtotal");
+    QTest::addColumn<QString>("cash");
+    QTest::newRow("a line's inf") << "inf" << "10";
+    QTest::newRow("a line of 1e308") << "1e308" << "10";
+    QTest::newRow("a line beyond 1e9") << "1000000000.01" << "10";
+    QTest::newRow("cash of 1e20") << "10" << "1e20";
+}
+
+void OrderStoreTest::figuresOutOfBoundsAreNotStored() {
+    QFETCH(QString, subtotal);
+    QFETCH(QString, cash);
+    FreshDatabase f;
+    payIn(f.db, "王五", 100);
+    OrderLine huge = line("a", "10");
+    huge.at(OrderLine::Subtotal) = subtotal;
+    huge.at(OrderLine::Quantity) = subtotal == "inf" ? "1e308" : "1";
+    try {
+        OrderRepository(f.db).store(header("1", "王五", "10.00", "", cash), {huge},
+                                    DepositPayment{cash, "管理员"});
+        QFAIL("refusal expected");
+    } catch (const OrderSaveError& e) {
+        QCOMPARE(e.kind(), OrderSaveError::OutOfBounds);
+    }
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 0);
+    QCOMPARE(count(f.db, "select count(*) from yck"), 1);
 }
 
 void OrderStoreTest::duplicateFoundBeforeMoneyMoves() {

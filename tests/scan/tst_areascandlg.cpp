@@ -2,6 +2,7 @@
 #include "ScanCounter.h"
 
 #include "app/CGridCtrl.h"
+#include "order/OrderMath.h"
 #include "scan/CAreaScanDlg.h"
 #include "scan/CIrregularAreaDlg.h"
 #include "scan/CScanRuleDlg.h"
@@ -157,6 +158,16 @@ void AreaScanDialogTest::listEditsRecalculate() {
     QCOMPARE(grid->text(1, 7), QString("3.60"));
     QCOMPARE(label(dialog, 1024), QString("4"));
     QCOMPARE(label(dialog, 1022), QString("5.70"));
+
+    // A figure out of bounds is refused and the line keeps what it had.
+    for (const QString& typed : {QStringLiteral("1e308"), QStringLiteral("99999999999")}) {
+        grid->setText(1, 5, typed);
+        Q_EMIT grid->cellEdited(1, 5);
+        QCOMPARE(grid->text(1, 5), QString("3"));
+        QCOMPARE(grid->text(1, 7), QString("3.60"));
+        QCOMPARE(label(dialog, 1022), QString("5.70"));
+        QCOMPARE(c.prompter.lastText(), OrderMath::outOfBoundsText());
+    }
 
     grid->setFocusCell(1, 2);
     DialogDriver::click(dialog, 1012);

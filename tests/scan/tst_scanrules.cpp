@@ -55,6 +55,7 @@ private Q_SLOTS:
     void recognitionReadOncePerScan();
     void mergeRows_data();
     void mergeRows();
+    void mergesAndTotalsStayWithinBounds();
     void levelSortIsTextual();
     void remarkLevels_data();
     void remarkLevels();
@@ -103,6 +104,9 @@ void ScanRulesTest::quantityFromName_data() {
     QTest::newRow("switched off") << "12张.jpg" << false << QStringList{"张"} << 1;
     QTest::newRow("first occurrence") << "A12张B5张.jpg" << true << QStringList{"张"} << 12;
     QTest::newRow("no suffixes") << "12张.jpg" << true << QStringList{} << 1;
+    QTest::newRow("a date, not a quantity") << "20251203123000张.jpg" << true << QStringList{"张"}
+                                            << kMostPieces;
+    QTest::newRow("most pieces") << "999999张.jpg" << true << QStringList{"张"} << 999999;
 }
 
 void ScanRulesTest::quantityFromName() {
@@ -194,6 +198,24 @@ void ScanRulesTest::mergeRows() {
     if (lines == 1)
         QCOMPARE(list.rows()[0].quantity, QString("3"));
     QVERIFY(!list.MergeScanRow(10, 15, "背胶", 1, "A", mode)); // another type never merges
+}
+
+void ScanRulesTest::mergesAndTotalsStayWithinBounds() {
+    AreaScanList list;
+    list.appendMeasured(10, 15, "相纸", 35, kMostPieces, 0, "/s/A/a.jpg", "A");
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(list.MergeScanRow(10, 15, "相纸", kMostPieces, "A", ScanMerge::All));
+    QCOMPARE(list.rows()[0].quantity, QString::number(kMostPieces));
+    // Typed quantities beyond what an int holds add up without wrapping.
+    list.appendMeasured(10, 15, "背胶", 35, 1, 0, "/s/A/b.jpg", "A");
+    list.rows()[0].quantity = "2147483647";
+    list.rows()[1].quantity = "1e300";
+    list.RecalcScanTotals();
+    QVERIFY(list.totals().quantity > 0);
+    QVERIFY(!IsSaneScanRow(list.rows()[1]));
+    list.rows()[1].quantity = "2";
+    list.RecalcScanTotals();
+    QVERIFY(IsSaneScanRow(list.rows()[1]));
 }
 
 void ScanRulesTest::levelSortIsTextual() {
@@ -318,6 +340,8 @@ void ScanRulesTest::bracketQuantity_data() {
     QTest::newRow("[5本]") << "相册10寸[5本]" << true << 5;
     QTest::newRow("none") << "相册10寸" << true << 1;
     QTest::newRow("switched off") << "相册10寸[2]" << false << 1;
+    QTest::newRow("ten digits") << "相册10寸[1234567890]" << true << kMostPieces;
+    QTest::newRow("negative") << "相册10寸[-5]" << true << 0;
 }
 
 void ScanRulesTest::bracketQuantity() {
