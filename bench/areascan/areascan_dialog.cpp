@@ -1,9 +1,12 @@
 // Opens the area-scan dialog on a scratch data folder, scans FOLDER with its
 // sub-folders and prints how long the scan took from the click on
-// 扫描文件夹 until the list was complete. With a second argument the dialog
-// is saved as a PNG picture after the scan.
+// 扫描文件夹 until the list was complete, and the longest stall of the
+// window meanwhile: a 10 ms timer records the gaps between its turns of the
+// event loop. With --stop-after MS the scan is stopped after MS ms and the
+// time from 停止扫描 until the scan had ended is printed too. With a picture
+// name the dialog is saved as a PNG picture after the scan.
 //
-//   areascan_dialog FOLDER [PICTURE.png]
+//   areascan_dialog FOLDER [--merge] [--stop-after MS] [PICTURE.png]
 
 #include "app/AppContext.h"
 #include "order/Order.h"
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -45,9 +49,16 @@ template <typename T> T* control(QWidget* root, int ctrlId) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool merge = args.removeAll(QStringLiteral("--merge")) > 0;
+    qint64 stopAfter = -1;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--stop-after")); at > 0) {
+        stopAfter = args.value(at + 1).toLongLong();
+        args.remove(at, 2);
+    }
     if (args.size() < 2) {
-        std::fputs("usage: areascan_dialog FOLDER [PICTURE.png]\n", stderr);
+        std::fputs("usage: areascan_dialog FOLDER [--merge] [--stop-after MS] [PICTURE.png]\n",
+                   stderr);
         return 2;
     }
     QTemporaryDir dataFolder;
@@ -64,16 +75,41 @@ int main(int argc, char** argv) {
     CAreaScanDlg dialog(context, QStringLiteral("guest"), false, order);
     dialog.show();
     control<QCheckBox>(&dialog, 1019)->setChecked(true);
+    control<QCheckBox>(&dialog, 1044)->setChecked(merge);
     control<QPushButton>(&dialog, 1005)->click();
     QEventLoop loop;
     QObject::connect(&dialog, &CAreaScanDlg::scanEnded, &loop, &QEventLoop::quit);
+
+    QElapsedTimer sinceTurn;
+    qint64 longestStall = 0;
+    QTimer turns;
+    turns.setInterval(10);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longestStall = qMax(longestStall, sinceTurn.restart());
+    });
+    QElapsedTimer sinceStop;
+    if (stopAfter >= 0) {
+        QTimer::singleShot(stopAfter, [&] {
+            sinceStop.start();
+            control<QPushButton>(&dialog, 1046)->click();
+        });
+    }
     QElapsedTimer timer;
     timer.start();
+    sinceTurn.start();
+    turns.start();
     control<QPushButton>(&dialog, 1006)->click();
     loop.exec();
     const qint64 ms = timer.elapsed();
-    QTextStream(stdout) << "lines " << dialog.scanList().rows().size() << ", quantity "
-                        << dialog.scanList().totals().quantity << ", " << ms << " ms\n";
+    const qint64 stopMs = sinceStop.isValid() ? sinceStop.elapsed() : -1;
+    turns.stop();
+    QTextStream out(stdout);
+    out << "lines " << dialog.scanList().rows().size() << ", quantity "
+        << dialog.scanList().totals().quantity << ", " << ms << " ms, longest stall "
+        << longestStall << " ms";
+    if (stopMs >= 0)
+        out << ", stopped after " << stopMs << " ms";
+    out << '\n';
     if (args.size() > 2) {
         dialog.resize(1100, 640);
         app.processEvents();
