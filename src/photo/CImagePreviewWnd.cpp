@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QtConcurrent/QtConcurrentRun>
 
 class CImagePreviewWnd::Canvas : public QWidget {
 public:
@@ -41,17 +40,17 @@ CImagePreviewWnd::CImagePreviewWnd(QWidget* parent)
     : QWidget(parent, Qt::Window), m_canvas(new Canvas(this)) {
     resize(640, 480);
     m_canvas->setGeometry(QRect());
-    connect(&m_loader, &QFutureWatcher<QImage>::finished, this, &CImagePreviewWnd::onLoaded);
 }
 
 CImagePreviewWnd::~CImagePreviewWnd() {
-    waitForLoad();
+    stopLoading();
 }
 
 QWidget* CImagePreviewWnd::canvas() const { return m_canvas; }
 
-void CImagePreviewWnd::waitForLoad() {
-    m_loader.waitForFinished();
+void CImagePreviewWnd::stopLoading() {
+    m_loader.stop();
+    m_loading = false;
 }
 
 void CImagePreviewWnd::setPhoto(const QString& path, const QString& name) {
@@ -73,21 +72,26 @@ void CImagePreviewWnd::showView() {
 
 void CImagePreviewWnd::loadCurrent() {
     // One load at a time; onLoaded() starts the photo chosen meanwhile.
-    if (m_path.isEmpty() || m_loader.isRunning())
+    if (m_path.isEmpty() || m_loading)
         return;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize bound = screen ? screen->size() * screen->devicePixelRatio() : QSize(1920, 1080);
     m_loadingPath = m_path;
-    m_loader.setFuture(QtConcurrent::run(&Thumbnail::loadPreview, m_path, bound));
+    m_loading = true;
+    m_loader.start([this, path = m_path, bound](const BackgroundTask::Link& link) {
+        const QImage image = Thumbnail::loadPreview(path, bound);
+        link.post([this, image] { onLoaded(image); });
+    });
 }
 
-void CImagePreviewWnd::onLoaded() {
+void CImagePreviewWnd::onLoaded(const QImage& image) {
+    m_loading = false;
     if (m_loadingPath != m_path) {
         if (isVisible())
             loadCurrent();
         return;
     }
-    m_image = m_loader.result();
+    m_image = image;
     m_canvas->setImage(m_image);
     layOutCanvas();
     Q_EMIT imageShown();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFutureWatcher>
+#include "store/BackgroundTask.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -21,8 +22,9 @@ public:
     void showView();
     bool hasImage() const { return !m_image.isNull(); }
     QWidget* canvas() const;
-    // Waits for a load in progress (tests and the end of the window).
-    void waitForLoad();
+    // Stops a load in progress, waiting a moment at most: a photo whose read
+    // never returns is left behind.
+    void stopLoading();
 
 Q_SIGNALS:
     // The operator closed the window with its close box.
@@ -36,12 +38,13 @@ protected:
 private:
     class Canvas;
     void loadCurrent();
-    void onLoaded();
+    void onLoaded(const QImage& image);
     void layOutCanvas();
 
     Canvas* m_canvas;
     QString m_path;
     QString m_loadingPath;
     QImage m_image;
-    QFutureWatcher<QImage> m_loader;
+    bool m_loading = false;
+    BackgroundTask m_loader{this};
 };

@@ -65,7 +65,7 @@ CPhotoSelectDlg::~CPhotoSelectDlg() {
     // The workers may still be reading the folder's files: stop them before
     // the lists they fill go away.
     m_thumbnails->stopThumbnails();
-    m_preview->waitForLoad();
+    m_preview->stopLoading();
 }
 
 void CPhotoSelectDlg::buildControls() {

@@ -1,6 +1,10 @@
 #include "photo/Thumbnail.h"
 
+#include "store/RegularFile.h"
+
 #include <QColor>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -44,6 +48,12 @@ QImage readScaled(QImageReader& reader, const QSize& knownSize,
     return whole.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The format the name's extension stands for, tried before the content is
+// looked at, as a reader given the path itself would.
+QByteArray formatOfName(const QString& path) {
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+
 } // namespace
 
 QRect placement(const QSize& imageSize) {
@@ -65,7 +75,10 @@ QImage blankCell() {
 }
 
 QImage render(const QString& path) {
-    QImageReader reader(path);
+    QFile file;
+    if (!openRegularFile(file, path))
+        return blankCell();
+    QImageReader reader(&file, formatOfName(path));
     reader.setAutoTransform(false);
     QRect place;
     const QImage photo = readScaled(reader, reader.size(), [&place](const QSize& size) {
@@ -96,7 +109,10 @@ QRect previewFit(const QSize& imageSize, const QSize& area) {
 }
 
 QImage loadPreview(const QString& path, const QSize& bound) {
-    QImageReader reader(path);
+    QFile file;
+    if (!openRegularFile(file, path))
+        return {};
+    QImageReader reader(&file, formatOfName(path));
     reader.setAutoTransform(false);
     return readScaled(reader, reader.size(), [&bound](const QSize& size) {
         return size.width() <= bound.width() && size.height() <= bound.height()

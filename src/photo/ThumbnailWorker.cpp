@@ -9,9 +9,11 @@
 #include <atomic>
 
 struct ThumbnailWorker::Job {
+    // Reached only through BackgroundTask::Link::post, which runs nothing
+    // once the owner has stopped the work.
+    ThumbnailWorker* owner = nullptr;
     QStringList paths;
     std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
     std::atomic<int> working{0};
     QMutex mutex;
     QList<Made> outbox;          // guarded by mutex
@@ -19,10 +21,7 @@ struct ThumbnailWorker::Job {
     bool done = false;           // guarded by mutex
 };
 
-ThumbnailWorker::ThumbnailWorker(QObject* parent) : QObject(parent) {
-    m_pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
-    m_pool.setExpiryTimeout(-1);
-}
+ThumbnailWorker::ThumbnailWorker(QObject* parent) : QObject(parent) {}
 
 ThumbnailWorker::~ThumbnailWorker() {
     stop();
@@ -31,25 +30,23 @@ ThumbnailWorker::~ThumbnailWorker() {
 void ThumbnailWorker::start(const QStringList& paths) {
     stop();
     auto job = std::make_shared<Job>();
+    job->owner = this;
     job->paths = paths;
     m_job = job;
     if (paths.isEmpty()) {
         job->done = true;
         job->deliveryQueued = true;
-        QMetaObject::invokeMethod(this, &ThumbnailWorker::deliver, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { deliver(job); }, Qt::QueuedConnection);
         return;
     }
-    const int threads = int(qMin<qsizetype>(m_pool.maxThreadCount(), paths.size()));
+    const int threads = int(qMin<qsizetype>(qMax(1, QThread::idealThreadCount()), paths.size()));
     job->working = threads;
-    for (int i = 0; i < threads; ++i)
-        m_pool.start([this, job] { work(job); });
+    m_task.start([job](const BackgroundTask::Link& link) { work(job, link); }, threads);
 }
 
 void ThumbnailWorker::stop() {
-    if (!m_job)
-        return;
-    m_job->stop = true;
-    m_pool.waitForDone();
+    m_task.stop();
     m_job.reset();
 }
 
@@ -60,38 +57,36 @@ bool ThumbnailWorker::isRunning() const {
     return !m_job->done || !m_job->outbox.isEmpty();
 }
 
-void ThumbnailWorker::work(const std::shared_ptr<Job>& job) {
+void ThumbnailWorker::work(const std::shared_ptr<Job>& job, const BackgroundTask::Link& link) {
     const int count = int(job->paths.size());
-    for (int index = job->next++; index < count && !job->stop; index = job->next++) {
+    for (int index = job->next++; index < count && !link.cancelled(); index = job->next++) {
         QImage image = Thumbnail::render(job->paths.at(index));
-        if (job->stop)
+        if (link.cancelled())
             break;
-        post(job, Made{index, std::move(image)});
+        post(job, link, Made{index, std::move(image)});
     }
     if (--job->working == 0) {
         QMutexLocker lock(&job->mutex);
         job->done = true;
-        if (!job->deliveryQueued && !job->stop) {
+        if (!job->deliveryQueued && !link.cancelled()) {
             job->deliveryQueued = true;
-            QMetaObject::invokeMethod(this, &ThumbnailWorker::deliver, Qt::QueuedConnection);
+            link.post([job] { job->owner->deliver(job); });
         }
     }
 }
 
-void ThumbnailWorker::post(const std::shared_ptr<Job>& job, Made made) {
+void ThumbnailWorker::post(const std::shared_ptr<Job>& job, const BackgroundTask::Link& link,
+                           Made made) {
     QMutexLocker lock(&job->mutex);
     job->outbox.append(std::move(made));
     if (job->deliveryQueued)
         return;
     job->deliveryQueued = true;
-    QMetaObject::invokeMethod(this, &ThumbnailWorker::deliver, Qt::QueuedConnection);
+    link.post([job] { job->owner->deliver(job); });
 }
 
-void ThumbnailWorker::deliver() {
-    // A delivery queued by work that was stopped since finds the new job (or
-    // none) and hands over only what belongs to it.
-    const std::shared_ptr<Job> job = m_job;
-    if (!job)
+void ThumbnailWorker::deliver(const std::shared_ptr<Job>& job) {
+    if (job != m_job)
         return;
     QList<Made> batch;
     bool done = false;

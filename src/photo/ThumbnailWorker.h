@@ -1,18 +1,19 @@
 #pragma once
 
+#include "store/BackgroundTask.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <memory>
 
 // Makes the thumbnails of a list of photos in worker threads (one per core),
 // in list order, and hands them to the UI thread in batches through a queued
-// signal: whatever is ready when the UI thread gets to it. stop() cancels
-// the work at once and waits for it, so a new list or the end of the owner
-// never races a worker.
+// call: whatever is ready when the UI thread gets to it. stop() cancels the
+// work and waits a moment at most: a photo whose read never returns is left
+// behind, and nothing of the stopped list arrives after it.
 class ThumbnailWorker : public QObject {
     Q_OBJECT
 public:
@@ -36,10 +37,11 @@ Q_SIGNALS:
 
 private:
     struct Job;
-    void work(const std::shared_ptr<Job>& job);
-    void post(const std::shared_ptr<Job>& job, Made made);
-    void deliver();
+    static void work(const std::shared_ptr<Job>& job, const BackgroundTask::Link& link);
+    static void post(const std::shared_ptr<Job>& job, const BackgroundTask::Link& link,
+                     Made made);
+    void deliver(const std::shared_ptr<Job>& job);
 
-    QThreadPool m_pool;
+    BackgroundTask m_task{this};
     std::shared_ptr<Job> m_job;
 };

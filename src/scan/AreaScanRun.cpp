@@ -1,7 +1,6 @@
 #include "scan/AreaScanRun.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 // A batch goes out at this size or after this time, whichever comes first,
@@ -16,41 +15,44 @@ AreaScanRun::AreaScanRun(QString folder, bool subfolders, QObject* parent)
 }
 
 AreaScanRun::~AreaScanRun() {
-    cancel();
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    m_task.stop();
 }
 
 void AreaScanRun::start() {
-    if (m_thread)
+    if (m_started)
         return;
-    m_thread = QThread::create([this] { run(); });
-    m_thread->start();
+    m_started = true;
+    m_task.start([this, walk = ScanFolderWalk(m_folder, m_subfolders)](
+                     const BackgroundTask::Link& link) { walkFolder(this, walk, link); });
 }
 
 void AreaScanRun::cancel() {
-    m_cancel.store(true);
+    m_cancelled = true;
+    m_task.cancel();
 }
 
-void AreaScanRun::run() {
-    const ScanFolderWalk walk(m_folder, m_subfolders);
-    Q_EMIT counted(walk.countFiles(&m_cancel));
+// On the walk's thread. It reaches the run only through the link, whose calls
+// run on the run's own thread and only while the run is still there.
+void AreaScanRun::walkFolder(AreaScanRun* run, const ScanFolderWalk& walk,
+                             const BackgroundTask::Link& link) {
+    const int files = walk.countFiles(link.cancelFlag());
+    link.post([run, files] { Q_EMIT run->counted(files); });
     QList<ScannedFile> batch;
     QElapsedTimer sinceLastBatch;
     sinceLastBatch.start();
+    const auto handOver = [&] {
+        link.post([run, batch] { Q_EMIT run->scanned(batch); });
+        batch.clear();
+        sinceLastBatch.restart();
+    };
     walk.ScanFolder(
         [&](const ScannedFile& file) {
             batch.append(file);
-            if (batch.size() >= kBatchFiles || sinceLastBatch.elapsed() >= kBatchMilliseconds) {
-                Q_EMIT scanned(batch);
-                batch.clear();
-                sinceLastBatch.restart();
-            }
+            if (batch.size() >= kBatchFiles || sinceLastBatch.elapsed() >= kBatchMilliseconds)
+                handOver();
         },
-        &m_cancel);
+        link.cancelFlag());
     if (!batch.isEmpty())
-        Q_EMIT scanned(batch);
-    Q_EMIT finished();
+        handOver();
+    link.post([run] { Q_EMIT run->finished(); });
 }

@@ -1,29 +1,26 @@
 #pragma once
 
 #include "scan/AreaScan.h"
+#include "store/BackgroundTask.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-
-class QThread;
-
 // One folder walk of the area scan on a thread of its own. The files are
-// counted first, then measured in name order and handed over in batches;
-// signals reach receivers of other threads queued, in the order they were sent.
+// counted first, then measured in name order and handed over in batches, in
+// the order they were made. A walk stuck on a file that never answers is left
+// behind when the run goes away; nothing of it arrives afterwards.
 class AreaScanRun : public QObject {
     Q_OBJECT
 public:
     AreaScanRun(QString folder, bool subfolders, QObject* parent = nullptr);
-    // Cancels a walk still running and waits for its thread.
     ~AreaScanRun() override;
 
     void start();
     // Asks the walk to stop; files measured so far have been or will be handed over.
     void cancel();
-    bool isCancelled() const { return m_cancel.load(); }
+    bool isCancelled() const { return m_cancelled; }
 
 Q_SIGNALS:
     void counted(int files);
@@ -31,10 +28,12 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void run();
+    static void walkFolder(AreaScanRun* run, const ScanFolderWalk& walk,
+                           const BackgroundTask::Link& link);
 
     QString m_folder;
     bool m_subfolders;
-    std::atomic_bool m_cancel{false};
-    QThread* m_thread = nullptr;
+    bool m_started = false;
+    bool m_cancelled = false;
+    BackgroundTask m_task{this};
 };

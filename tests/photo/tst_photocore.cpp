@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const PhotoProduct kSixInch{"相片", "6寸", "张", "1.50"};
@@ -163,6 +165,10 @@ void PhotoCoreTest::workerMakesEveryThumbnail() {
         paths.append(writePhoto(dir.path(), QString("p%1.jpg").arg(i), {300, 200}));
     writeText(dir.path(), "broken.jpg", "no");
     paths.append(dir.filePath("broken.jpg"));
+    // A pipe named like a photo: opening it for reading would wait for a
+    // writer for ever.
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("p.jpg")).constData(), 0600) == 0);
+    paths.append(dir.filePath("p.jpg"));
 
     ThumbnailWorker worker;
     QMap<int, QImage> made;
@@ -174,8 +180,10 @@ void PhotoCoreTest::workerMakesEveryThumbnail() {
     QSignalSpy finished(&worker, &ThumbnailWorker::finished);
     worker.start(paths);
     QVERIFY(finished.wait(60000));
-    QCOMPARE(made.keys(), QList<int>({0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(made.keys(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(made.value(6), Thumbnail::blankCell());
+    QCOMPARE(made.value(7), Thumbnail::blankCell());
+    QVERIFY(Thumbnail::loadPreview(dir.filePath("p.jpg"), {800, 600}).isNull());
     QVERIFY(made.value(0).pixelColor(50, 45).red() > 150);
     QVERIFY(!worker.isRunning());
 }

@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void commitCopiesOutWithoutOverwriting();
     void failedCopyIsReported();
     void switchingFoldersWhileThumbnailsAreMade();
+    void aPipeNamedLikeAPhotoFreezesNothing();
     void largeView();
 
 private:
@@ -409,6 +412,31 @@ void PhotoSelectTest::switchingFoldersWhileThumbnailsAreMade() {
         QTRY_COMPARE(dialog.thumbnails()->folder(), big.path());
         QCOMPARE(dialog.thumbnails()->count(), 16);
         // Closed while the work goes on: it stops with the dialog.
+        dialog.reject();
+    });
+}
+
+void PhotoSelectTest::aPipeNamedLikeAPhotoFreezesNothing() {
+    QTemporaryDir odd;
+    writePhoto(odd.path(), "a.jpg", {300, 200});
+    QVERIFY(::mkfifo(QFile::encodeName(odd.filePath("p.jpg")).constData(), 0600) == 0);
+    m_counter->select(CommandId::PhotoSelect, [&](CPhotoSelectDlg& dialog) {
+        dialog.loadFolder(odd.path());
+        waitForThumbnails(dialog);
+        QCOMPARE(dialog.thumbnails()->thumbnailsShown(), dialog.thumbnails()->count());
+        // The large view of the pipe shows nothing and waits for nothing.
+        choosePhoto(dialog, "p.jpg");
+        QSignalSpy shown(dialog.preview(), &CImagePreviewWnd::imageShown);
+        ctrl<QCheckBox>(dialog, 1019)->setChecked(true);
+        QVERIFY(shown.wait(30000));
+        QVERIFY(!dialog.preview()->hasImage());
+        // Another folder, then the order goes on.
+        dialog.loadFolder(m_shoot->filePath("婚纱"));
+        waitForThumbnails(dialog);
+        chooseBusiness(dialog, "6寸");
+        choosePhoto(dialog, "img_0001.jpg");
+        DialogDriver::click(dialog, 1005);
+        QCOMPARE(gridLines(dialog).size(), 1);
         dialog.reject();
     });
 }
