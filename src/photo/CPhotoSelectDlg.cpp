@@ -9,16 +9,19 @@
 #include "photo/PhotoCopy.h"
 #include "photo/ThumbnailList.h"
 #include "pricing/PriceRepository.h"
+#include "store/BackgroundTask.h"
 #include "store/DbError.h"
 #include "store/ProfileFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -372,9 +375,62 @@ void CPhotoSelectDlg::onCopySwitchClicked(bool on) {
     ProfileFile(m_context.files.bakIni()).writeInt(kSection, kCopyKey, on ? 1 : 0);
 }
 
+PhotoCopy::Outcome CPhotoSelectDlg::copyWithProgress(const QString& target) {
+    const QList<PhotoLine> lines = m_selection.lines();
+    QProgressDialog progress(QStringLiteral("正在复制选中的图片……"), QStringLiteral("停止复制"), 0,
+                             int(lines.size()), this);
+    progress.setWindowTitle(QStringLiteral("复制图片"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setAutoReset(false);
+    QEventLoop loop;
+    std::optional<PhotoCopy::Outcome> outcome;
+    int done = 0;
+    BackgroundTask copying(&progress);
+    copying.start([target, lines, &progress, &loop, &outcome,
+                   &done](const BackgroundTask::Link& link) {
+        const PhotoCopy::Outcome result =
+            PhotoCopy::copyOut(target, lines, link.cancelFlag(), [&](int count) {
+                link.post([&progress, &done, count] {
+                    done = count;
+                    progress.setValue(count);
+                });
+            });
+        link.post([&outcome, &loop, result] {
+            outcome = result;
+            loop.quit();
+        });
+    });
+    connect(&progress, &QProgressDialog::canceled, &loop, [&copying, &loop] {
+        // Waits a moment for the file being copied to be removed; a source
+        // that never answers is left behind.
+        copying.cancel();
+        if (!copying.waitFor(BackgroundTask::kGraceMilliseconds))
+            loop.quit();
+    });
+    loop.exec();
+    copying.stop();
+    progress.close();
+    if (outcome)
+        return *outcome;
+    PhotoCopy::Outcome left;
+    left.copied = done;
+    left.stopped = true;
+    left.notCopied = int(lines.size()) - done;
+    return left;
+}
+
 void CPhotoSelectDlg::copyOut() {
     const QString target = m_target->text();
-    const PhotoCopy::Outcome outcome = PhotoCopy::copyOut(target, m_selection.lines());
+    const PhotoCopy::Outcome outcome = copyWithProgress(target);
+    if (outcome.stopped) {
+        m_context.prompter.inform(this, QStringLiteral("提示"),
+                                  QStringLiteral("复制已停止：已复制%1张图片，还有%2张没有复制。")
+                                      .arg(outcome.copied)
+                                      .arg(outcome.notCopied),
+                                  true);
+        return;
+    }
     if (!outcome.allThere()) {
         m_context.prompter.inform(this, QStringLiteral("提示"),
                                   QStringLiteral("有%1张图片没能复制到指定文件夹：\n%2")

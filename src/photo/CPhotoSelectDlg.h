@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo/PhotoCopy.h"
 #include "photo/PhotoSelection.h"
 
 #include <QDialog>
@@ -68,6 +69,9 @@ private:
     void chooseTarget();
     void onCopySwitchClicked(bool on);
     void copyOut();
+    // Copies the selection off the window's thread behind a progress window
+    // whose 停止复制 stops it.
+    PhotoCopy::Outcome copyWithProgress(const QString& target);
     void showDatabaseError(const QString& text);
 
     AppContext& m_context;

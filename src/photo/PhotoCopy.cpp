@@ -1,5 +1,7 @@
 #include "photo/PhotoCopy.h"
 
+#include "store/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,6 +13,44 @@ namespace {
 QString safePart(QString text) {
     static const QRegularExpression unsafe(QStringLiteral("[/\\\\]|\\.\\.+"));
     return text.replace(unsafe, QStringLiteral("_"));
+}
+
+enum class Copied { Yes, No, Stopped };
+
+// Copies in pieces so that a stop is heard between them; the copy never
+// replaces a file, and a copy that did not finish is removed.
+Copied copyFile(const QString& from, const QString& to, const std::atomic_bool* cancel) {
+    QFile source;
+    if (!openRegularFile(source, from))
+        return Copied::No;
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Copied::No;
+    constexpr qint64 kPiece = 1 << 20;
+    QByteArray piece;
+    Copied result = Copied::Yes;
+    for (;;) {
+        if (cancel && cancel->load()) {
+            result = Copied::Stopped;
+            break;
+        }
+        piece = source.read(kPiece);
+        if (piece.isEmpty()) {
+            if (!source.atEnd())
+                result = Copied::No;
+            break;
+        }
+        if (target.write(piece) != piece.size()) {
+            result = Copied::No;
+            break;
+        }
+    }
+    if (result == Copied::Yes && !target.flush())
+        result = Copied::No;
+    target.close();
+    if (result != Copied::Yes)
+        target.remove();
+    return result;
 }
 
 } // namespace
@@ -40,20 +80,37 @@ QString targetName(const QString& name, const QString& category, const QString& 
     return safePart(base) + u'(' + product + QStringLiteral("张)") + safePart(extension);
 }
 
-Outcome copyOut(const QString& targetFolder, const QList<PhotoLine>& lines) {
+Outcome copyOut(const QString& targetFolder, const QList<PhotoLine>& lines,
+                const std::atomic_bool* cancel, const std::function<void(int)>& progress) {
     Outcome outcome;
     const QDir target(targetFolder);
     const bool made = QDir().mkpath(targetFolder);
-    for (const PhotoLine& line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const PhotoLine& line = lines.at(i);
+        if (cancel && cancel->load()) {
+            outcome.stopped = true;
+            outcome.notCopied = int(lines.size() - i);
+            break;
+        }
         const QString to =
             target.filePath(targetName(line.at(PhotoLine::Name), line.at(PhotoLine::Category),
                                        line.at(PhotoLine::Business), line.at(PhotoLine::Quantity)));
-        if (made && QFile::exists(to))
+        if (made && QFile::exists(to)) {
             ++outcome.alreadyPresent;
-        else if (made && QFile::copy(line.sourcePath(), to))
-            ++outcome.copied;
-        else
-            outcome.failed.append(line.at(PhotoLine::Name));
+        } else {
+            const Copied copied = made ? copyFile(line.sourcePath(), to, cancel) : Copied::No;
+            if (copied == Copied::Stopped) {
+                outcome.stopped = true;
+                outcome.notCopied = int(lines.size() - i);
+                break;
+            }
+            if (copied == Copied::Yes)
+                ++outcome.copied;
+            else
+                outcome.failed.append(line.at(PhotoLine::Name));
+        }
+        if (progress)
+            progress(int(i + 1));
     }
     return outcome;
 }

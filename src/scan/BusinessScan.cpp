@@ -90,11 +90,28 @@ void BusinessScanList::add(const BusinessEntry& entry, int quantity, const QStri
                                   QString::number(quantity), QString(), remark});
 }
 
+ScanFolderListing ListScanFolder(const QString& folder) {
+    ScanFolderListing listing{folder, {}};
+    if (folder.isEmpty())
+        return listing;
+    const QFileInfoList list = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                              QDir::Hidden | QDir::System,
+                                                          QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : list)
+        listing.entries.append({info.fileName(), info.absoluteFilePath(), info.isDir()});
+    return listing;
+}
+
 void BusinessScanList::scan(const QString& folder, const BusinessScanSettings& settings,
                             const QList<BusinessEntry>& entries, const QList<BusinessRule>& rules) {
-    if (folder.isEmpty())
+    scan(ListScanFolder(folder), settings, entries, rules);
+}
+
+void BusinessScanList::scan(const ScanFolderListing& listing, const BusinessScanSettings& settings,
+                            const QList<BusinessEntry>& entries, const QList<BusinessRule>& rules) {
+    if (listing.folder.isEmpty())
         return;
-    const QFileInfo chosen(QDir::cleanPath(folder));
+    const QFileInfo chosen(QDir::cleanPath(listing.folder));
     const QString ownName = chosen.fileName();
     // The remark is the entry's path below the chosen folder's parent.
     const QString parent = QDir::toNativeSeparators(chosen.absolutePath() + u'/');
@@ -102,21 +119,17 @@ void BusinessScanList::scan(const QString& folder, const BusinessScanSettings& s
         if (const auto match = MatchBusiness(ownName, entries, rules))
             add(entries[*match], BracketQuantity(ownName, settings.albumQuantity), ownName);
     }
-    const QFileInfoList list = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                              QDir::Hidden | QDir::System,
-                                                          QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& info : list) {
-        const bool isFolder = info.isDir();
-        if (isFolder ? !settings.albums : !settings.singles)
+    for (const ScanFolderEntry& entry : listing.entries) {
+        if (entry.isFolder ? !settings.albums : !settings.singles)
             continue;
-        const auto match = MatchBusiness(info.fileName(), entries, rules);
+        const auto match = MatchBusiness(entry.name, entries, rules);
         if (!match)
             continue;
-        QString remark = QDir::toNativeSeparators(info.absoluteFilePath());
+        QString remark = QDir::toNativeSeparators(entry.path);
         remark.remove(parent);
         add(entries[*match],
-            BracketQuantity(info.fileName(),
-                            isFolder ? settings.albumQuantity : settings.singleQuantity),
+            BracketQuantity(entry.name,
+                            entry.isFolder ? settings.albumQuantity : settings.singleQuantity),
             remark);
     }
     recalc();

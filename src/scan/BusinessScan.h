@@ -60,6 +60,20 @@ struct BusinessScanSettings {
 };
 BusinessScanSettings ReadBusinessScanSettings(const DataFolderFiles& files);
 
+// The folder a business scan reads, with its direct entries in name order:
+// the only part of the scan that touches the disk, so that it can run where a
+// folder that never answers cannot hold the window.
+struct ScanFolderEntry {
+    QString name;
+    QString path; // absolute
+    bool isFolder = false;
+};
+struct ScanFolderListing {
+    QString folder;
+    QList<ScanFolderEntry> entries;
+};
+ScanFolderListing ListScanFolder(const QString& folder);
+
 // The scan list of the business scan.
 class BusinessScanList {
 public:
@@ -70,6 +84,9 @@ public:
     // Scans the folder itself and its direct entries, appending a line for
     // every name that stands for a business.
     void scan(const QString& folder, const BusinessScanSettings& settings,
+              const QList<BusinessEntry>& entries, const QList<BusinessRule>& rules);
+    // The same on a folder read before.
+    void scan(const ScanFolderListing& listing, const BusinessScanSettings& settings,
               const QList<BusinessEntry>& entries, const QList<BusinessRule>& rules);
     void recalc();
     void removeRow(int index);

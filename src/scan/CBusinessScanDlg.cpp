@@ -141,12 +141,23 @@ void CBusinessScanDlg::chooseFolder() {
 }
 
 void CBusinessScanDlg::scan() {
+    if (m_scanning)
+        return;
     storeSwitches();
     // The rules are read once per scan, so every name of it follows the same table.
-    m_list.scan(m_folder, ReadBusinessScanSettings(m_context.files), m_entries,
-                LoadBusinessRules(m_context.files.businessRuleFile()));
-    showList();
-    m_status->setText(QStringLiteral("状态：扫描完成！"));
+    const BusinessScanSettings settings = ReadBusinessScanSettings(m_context.files);
+    const QList<BusinessRule> rules = LoadBusinessRules(m_context.files.businessRuleFile());
+    m_scanning = true;
+    m_status->setText(QStringLiteral("状态：正在扫描……"));
+    m_listing.start([this, folder = m_folder, settings, rules](const BackgroundTask::Link& link) {
+        const ScanFolderListing listing = ListScanFolder(folder);
+        link.post([this, listing, settings, rules] {
+            m_scanning = false;
+            m_list.scan(listing, settings, m_entries, rules);
+            showList();
+            m_status->setText(QStringLiteral("状态：扫描完成！"));
+        });
+    });
 }
 
 void CBusinessScanDlg::showList() {
@@ -187,6 +198,8 @@ void CBusinessScanDlg::returnLines() {
 }
 
 void CBusinessScanDlg::done(int result) {
+    m_listing.stop();
+    m_scanning = false;
     storeSwitches();
     QDialog::done(result);
 }

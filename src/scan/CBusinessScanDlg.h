@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/BusinessScan.h"
+#include "store/BackgroundTask.h"
 
 #include <QDialog>
 
@@ -42,6 +43,9 @@ private:
     Order& m_order;
     QList<BusinessEntry> m_entries; // loaded once, when the dialog opens
     BusinessScanList m_list;
+    // Reads the folder; a folder that never answers is left behind.
+    BackgroundTask m_listing{this};
+    bool m_scanning = false;
     QString m_folder;
     QLineEdit* m_folderEdit = nullptr;
     QCheckBox* m_albums = nullptr;

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void targetNames();
     void copyOutCreatesNestedFolderAndNeverOverwrites();
     void copyOutReportsFailures();
+    void copyOutStopsAndReadsOnlyFiles();
 };
 
 void PhotoCoreTest::imageTypes_data() {
@@ -365,6 +366,33 @@ void PhotoCoreTest::copyOutReportsFailures() {
     outcome = PhotoCopy::copyOut(base.filePath("file/sub"), selection.lines());
     QCOMPARE(outcome.copied, 0);
     QCOMPARE(outcome.failed, QStringList({"a.jpg", "gone.jpg"}));
+}
+
+void PhotoCoreTest::copyOutStopsAndReadsOnlyFiles() {
+    QTemporaryDir source;
+    QTemporaryDir base;
+    PhotoSelection selection;
+    QVERIFY(::mkfifo(QFile::encodeName(source.filePath("p.jpg")).constData(), 0600) == 0);
+    selection.add("p.jpg", "p.jpg", source.path(), kSixInch, "1");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        writePhoto(source.path(), name, {40, 30});
+        selection.add(name, name, source.path(), kSixInch, "1");
+    }
+    // Stopped once the second line is done: what was copied stays, nothing
+    // half-copied is left, the pipe was refused without waiting for a writer.
+    std::atomic_bool stop{false};
+    QList<int> heard;
+    const PhotoCopy::Outcome outcome =
+        PhotoCopy::copyOut(base.path(), selection.lines(), &stop, [&](int done) {
+            heard.append(done);
+            stop = done == 2;
+        });
+    QVERIFY(outcome.stopped);
+    QCOMPARE(outcome.copied, 1);
+    QCOMPARE(outcome.failed, QStringList({"p.jpg"}));
+    QCOMPARE(outcome.notCopied, 2);
+    QCOMPARE(heard, QList<int>({1, 2}));
+    QCOMPARE(QDir(base.path()).entryList(QDir::Files), QStringList({"a(相片6寸1张).jpg"}));
 }
 
 QTEST_GUILESS_MAIN(PhotoCoreTest)

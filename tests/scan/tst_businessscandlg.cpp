@@ -49,6 +49,8 @@ void BusinessScanDialogTest::scanReturnsLinesToTheOrder() {
         c.prompter.setNextFileName(shop.filePath("张三"));
         DialogDriver::click(dialog, 1005);
         DialogDriver::click(dialog, 1006);
+        // The folder is read off the window's thread.
+        QTRY_COMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), QString("状态：扫描完成！"));
         auto* grid = findCtrl<CGridCtrl>(&dialog, 1009);
         const QString sep = QDir::separator();
         QCOMPARE(gridLines(grid),
