@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 using TextNumber::leadingDouble;
 
@@ -44,25 +46,53 @@ bool IsSaneScanRow(const ScanRow& row) {
     return true;
 }
 
+QList<ScanRow>& AreaScanList::editRows() {
+    forgetMergeIndex();
+    return m_rows;
+}
+
+AreaScanList::MergeKey AreaScanList::mergeKey(double width, double height, const QString& type,
+                                              const QString& folder, ScanMerge merge) {
+    return MergeKey{type, merge == ScanMerge::SameFolder ? folder : QString(),
+                    std::min(width, height), std::max(width, height)};
+}
+
+void AreaScanList::indexForMerging(ScanMerge merge) {
+    if (m_indexedRows < 0 || m_indexedRows > m_rows.size() || m_indexedMerge != merge) {
+        m_mergeIndex.clear();
+        m_indexedRows = 0;
+        m_indexedMerge = merge;
+    }
+    for (; m_indexedRows < m_rows.size(); ++m_indexedRows) {
+        const ScanRow& row = m_rows.at(m_indexedRows);
+        const MergeKey key = mergeKey(leadingDouble(row.length), leadingDouble(row.width),
+                                      row.type, row.folder, merge);
+        if (!m_mergeIndex.contains(key))
+            m_mergeIndex.insert(key, int(m_indexedRows));
+    }
+}
+
 bool AreaScanList::MergeScanRow(double widthCm, double heightCm, const QString& type, int quantity,
                                 const QString& folder, ScanMerge merge) {
     if (merge == ScanMerge::None)
         return false;
-    const double w = shownTwoDecimals(widthCm);
-    const double h = shownTwoDecimals(heightCm);
-    for (ScanRow& row : m_rows) {
-        const double rowW = leadingDouble(row.length);
-        const double rowH = leadingDouble(row.width);
-        const bool sameSize = (rowH == h && rowW == w) || (rowH == w && rowW == h);
-        if (!sameSize || row.type != type)
-            continue;
-        if (merge == ScanMerge::SameFolder && row.folder != folder)
-            continue;
-        row.quantity =
-            QString::number(PiecesWithinBounds(qint64(TextNumber::leadingInt(row.quantity)) + quantity));
-        return true;
-    }
-    return false;
+    indexForMerging(merge);
+    const auto found = m_mergeIndex.constFind(
+        mergeKey(shownTwoDecimals(widthCm), shownTwoDecimals(heightCm), type, folder, merge));
+    if (found == m_mergeIndex.constEnd())
+        return false;
+    ScanRow& row = m_rows[found.value()];
+    row.quantity =
+        QString::number(PiecesWithinBounds(qint64(TextNumber::leadingInt(row.quantity)) + quantity));
+    m_mergedRows.append(found.value());
+    return true;
+}
+
+QList<int> AreaScanList::takeMergedRows() {
+    QList<int> rows = std::exchange(m_mergedRows, {});
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void AreaScanList::appendMeasured(double widthCm, double heightCm, const QString& type,
@@ -107,24 +137,57 @@ QString RemarkOfPath(const QString& fullPath, int levels) {
     return QDir::toNativeSeparators(path);
 }
 
+bool LooksLikeImageFile(const QString& path) {
+    static const QSet<QString> kPictures{
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),
+        QStringLiteral("jfif"), QStringLiteral("png"),  QStringLiteral("bmp"),
+        QStringLiteral("dib"),  QStringLiteral("tif"),  QStringLiteral("tiff"),
+        QStringLiteral("gif"),  QStringLiteral("tga"),  QStringLiteral("webp"),
+        QStringLiteral("ppm"),  QStringLiteral("pgm"),  QStringLiteral("pbm"),
+        QStringLiteral("pnm"),  QStringLiteral("psd"),  QStringLiteral("ico"),
+        QStringLiteral("heic"), QStringLiteral("heif")};
+    return kPictures.contains(QFileInfo(path).suffix().toLower());
+}
+
+QString NotMeasuredText(const QStringList& names) {
+    if (names.isEmpty())
+        return {};
+    constexpr qsizetype kShown = 5;
+    QString shown = names.mid(0, kShown).join(QStringLiteral("、"));
+    if (names.size() > kShown)
+        shown += QStringLiteral("等");
+    return QStringLiteral("有%1个图片文件无法测量尺寸，未加入列表：%2").arg(names.size()).arg(shown);
+}
+
 void AreaScanList::ApplyRemarkLevel(int levels) {
     for (ScanRow& row : m_rows)
         row.remark = RemarkOfPath(row.fullPath, levels);
 }
 
 void AreaScanList::sortByLevel() {
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const ScanRow& a, const ScanRow& b) {
-        return QString::number(a.level) < QString::number(b.level);
+    forgetMergeIndex();
+    m_mergedRows.clear();
+    // The few levels as text once, not twice per comparison of a long list.
+    QHash<int, QString> asText;
+    for (const ScanRow& row : std::as_const(m_rows))
+        if (!asText.contains(row.level))
+            asText.insert(row.level, QString::number(row.level));
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&asText](const ScanRow& a, const ScanRow& b) {
+        return asText.value(a.level) < asText.value(b.level);
     });
 }
 
 void AreaScanList::removeRow(int index) {
+    forgetMergeIndex();
+    m_mergedRows.clear();
     if (index >= 0 && index < m_rows.size())
         m_rows.removeAt(index);
     RecalcScanTotals();
 }
 
 void AreaScanList::clear() {
+    forgetMergeIndex();
+    m_mergedRows.clear();
     m_rows.clear();
     m_totals = ScanTotals{};
 }

@@ -2,6 +2,7 @@
 
 #include "scan/ScanRules.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -43,8 +44,10 @@ bool IsSaneScanRow(const ScanRow& row);
 // The scan list of the area scan with its arithmetic.
 class AreaScanList {
 public:
-    QList<ScanRow>& rows() { return m_rows; }
     const QList<ScanRow>& rows() const { return m_rows; }
+    // The lines to change in place (sizes, type, quantity as the operator
+    // edits them).
+    QList<ScanRow>& editRows();
     const ScanTotals& totals() const { return m_totals; }
 
     // Merges a measured file into the first line of equal size (either way
@@ -52,6 +55,8 @@ public:
     // same folder for SameFolder. False when no line qualifies.
     bool MergeScanRow(double widthCm, double heightCm, const QString& type, int quantity,
                       const QString& folder, ScanMerge merge);
+    // The lines merges have changed since the last call, in list order.
+    QList<int> takeMergedRows();
 
     // Appends a line for a measured file.
     void appendMeasured(double widthCm, double heightCm, const QString& type, double price,
@@ -79,13 +84,43 @@ public:
     void appendToOrder(Order& order, bool summaryOnly, const Summary& summary) const;
 
 private:
+    // Where a file of a size, type and folder merges: the first such line.
+    // A folder scan merges each of thousands of files, and a walk through
+    // the whole list for each of them stalls the window.
+    struct MergeKey {
+        QString type;
+        QString folder;
+        double shorter = 0.0;
+        double longer = 0.0;
+        friend bool operator==(const MergeKey&, const MergeKey&) = default;
+        friend size_t qHash(const MergeKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.type, key.folder, key.shorter, key.longer);
+        }
+    };
+    static MergeKey mergeKey(double width, double height, const QString& type,
+                             const QString& folder, ScanMerge merge);
+    void indexForMerging(ScanMerge merge);
+    void forgetMergeIndex() { m_indexedRows = -1; }
+
     QList<ScanRow> m_rows;
     ScanTotals m_totals;
+    QHash<MergeKey, int> m_mergeIndex;
+    qsizetype m_indexedRows = -1; // rows in m_mergeIndex; -1: to be built
+    ScanMerge m_indexedMerge = ScanMerge::None;
+    QList<int> m_mergedRows;
 };
 
 // The remark of a file: the name with `levels` folders above it, or the whole
 // path when it has fewer.
 QString RemarkOfPath(const QString& fullPath, int levels);
+
+// Whether the name says the file is a picture (by its extension), so that a
+// failed measurement is worth telling the operator about; other files of a
+// folder (notes, thumbnail caches) pass without a word.
+bool LooksLikeImageFile(const QString& path);
+// What the status line adds after a scan for the pictures that could not be
+// measured and so are not in the list: empty when there are none.
+QString NotMeasuredText(const QStringList& names);
 
 // One file met by the walk, with what the scan needs to know of it.
 struct ScannedFile {

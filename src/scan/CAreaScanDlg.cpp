@@ -313,6 +313,7 @@ void CAreaScanDlg::scanFolder() {
     m_status->setText(QStringLiteral("正在扫描中....."));
     m_defaults = defaultsForScan();
     m_filesDone = 0;
+    m_notMeasured.clear();
     m_progress->setRange(0, 0);
     m_progress->setValue(0);
     m_run = std::make_unique<AreaScanRun>(m_folderEdit->text(), m_subfolders->isChecked());
@@ -326,11 +327,15 @@ void CAreaScanDlg::scanFolder() {
 
 void CAreaScanDlg::takeBatch(const QList<ScannedFile>& batch) {
     const int before = int(m_list.rows().size());
-    for (const ScannedFile& file : batch)
-        ApplyScannedFile(m_list, file, m_recognition, m_defaults);
-    if (m_defaults.merge != ScanMerge::None) {
-        for (int i = 0; i < before; ++i)
-            m_grid->setText(i + 1, Quantity, m_list.rows().at(i).quantity);
+    for (const ScannedFile& file : batch) {
+        if (!ApplyScannedFile(m_list, file, m_recognition, m_defaults) &&
+            LooksLikeImageFile(file.path))
+            m_notMeasured.append(QFileInfo(file.path).fileName());
+    }
+    // Only the lines a merge changed are shown again, not the whole list.
+    for (const int row : m_list.takeMergedRows()) {
+        if (row < before)
+            m_grid->setText(row + 1, Quantity, m_list.rows().at(row).quantity);
     }
     showRowsFrom(before);
     m_filesDone += int(batch.size());
@@ -348,7 +353,8 @@ void CAreaScanDlg::finishScan() {
     m_list.RecalcScanTotals();
     m_list.ApplyRemarkLevel(m_levels->currentIndex());
     showList();
-    m_status->setText(stopped ? QStringLiteral("扫描已停止！") : QStringLiteral("扫描完成！"));
+    m_status->setText((stopped ? QStringLiteral("扫描已停止！") : QStringLiteral("扫描完成！")) +
+                      NotMeasuredText(m_notMeasured));
     setScanning(false);
     Q_EMIT scanEnded();
 }
@@ -394,9 +400,13 @@ void CAreaScanDlg::scanSingleFile() {
     file.measured = m.success;
     file.widthCm = m.widthCm;
     file.heightCm = m.heightCm;
-    if (!ApplyScannedFile(m_list, file, recognition, defaults))
+    if (!ApplyScannedFile(m_list, file, recognition, defaults)) {
+        m_context.prompter.inform(this, QStringLiteral("提示"),
+                                  QStringLiteral("无法测量此文件的尺寸，未加入列表：\n%1")
+                                      .arg(QDir::toNativeSeparators(path)));
         return;
-    ScanRow& added = m_list.rows().last();
+    }
+    ScanRow& added = m_list.editRows().last();
     added.folder = added.fullPath;
     m_list.RecalcScanTotals();
     added.remark = RemarkOfPath(added.fullPath, m_levels->currentIndex());
@@ -418,20 +428,11 @@ void CAreaScanDlg::showRowsFrom(int first) {
 }
 
 void CAreaScanDlg::showList() {
-    const QList<ScanRow>& rows = m_list.rows();
-    // After a scan the rows are all there, only sorted: rewriting their texts
-    // is much cheaper than building them again.
-    if (m_grid->dataRowCount() != rows.size()) {
-        m_grid->deleteNonFixedRows();
-        showRowsFrom(0);
-    } else {
-        for (int i = 0; i < rows.size(); ++i) {
-            const QStringList cells = cellsOf(rows[i]);
-            for (int c = 0; c < cells.size(); ++c)
-                m_grid->setText(i + 1, c + 1, cells[c]);
-        }
-    }
-    showFigures();
+    // Built again in one go: rewriting the texts of a list of a hundred
+    // thousand lines cell by cell stalls the window for seconds.
+    m_grid->deleteNonFixedRows();
+    showRowsFrom(0);
+    showTotals();
 }
 
 void CAreaScanDlg::showFigures() {
@@ -441,6 +442,10 @@ void CAreaScanDlg::showFigures() {
         m_grid->setText(i + 1, Area, rows[i].area);
         m_grid->setText(i + 1, Money, rows[i].money);
     }
+    showTotals();
+}
+
+void CAreaScanDlg::showTotals() {
     const ScanTotals& totals = m_list.totals();
     m_totalQuantity->setText(totals.quantityText());
     m_totalArea->setText(totals.areaText());
@@ -466,7 +471,7 @@ void CAreaScanDlg::onChooserChosen(int index) {
     m_chooser->hide();
     if (row < 0 || row >= m_list.rows().size())
         return;
-    ScanRow& line = m_list.rows()[row];
+    ScanRow& line = m_list.editRows()[row];
     line.price = m_hiddenPrices->itemText(index);
     line.type = m_chooser->itemText(index);
     m_grid->setText(row + 1, Price, line.price);
@@ -479,11 +484,11 @@ void CAreaScanDlg::onCellEdited(int row, int column) {
     if (row < 1 || row > m_list.rows().size())
         return;
     const ScanRow before = m_list.rows()[row - 1];
-    setField(m_list.rows()[row - 1], column, m_grid->text(row, column));
+    setField(m_list.editRows()[row - 1], column, m_grid->text(row, column));
     m_list.RecalcScanTotals();
     if (!IsSaneScanRow(m_list.rows()[row - 1])) {
         // The row keeps what it had, and the operator hears why.
-        m_list.rows()[row - 1] = before;
+        m_list.editRows()[row - 1] = before;
         m_list.RecalcScanTotals();
         m_grid->setText(row, column, cellsOf(before).value(column - 1));
         m_context.prompter.inform(this, QStringLiteral("提示"), OrderMath::outOfBoundsText());

@@ -60,6 +60,7 @@ private:
 
     void showList();
     void showFigures();
+    void showTotals();
     void showRowsFrom(int first);
     void onTypeChosen(int index);
     void onListClicked(int row, int column);
@@ -81,6 +82,7 @@ private:
     ScanRecognition m_recognition;
     ScanDefaults m_defaults;
     int m_filesDone = 0;
+    QStringList m_notMeasured; // image files of this scan the measurement could not read
 
     QLineEdit* m_folderEdit = nullptr;
     QComboBox* m_types = nullptr;

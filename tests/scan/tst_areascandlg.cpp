@@ -98,15 +98,18 @@ void AreaScanDialogTest::scanReturnsLinesToTheOrder() {
     writeJpeg(shop.filePath("客户A/3张.jpg"), 10, 15);
     writeJpeg(shop.filePath("客户A/b.jpg"), 15, 10);
     writeBytes(shop.filePath("客户A/notes.txt"), "not an image");
+    // A picture nobody can measure is named after the scan; the notes are not.
+    writeBytes(shop.filePath("客户A/broken.jpg"), "not a picture either");
 
     c.dialogs.then([&](QDialog& dialog) {
         QCOMPARE(label(dialog, 1030), QString("当前客户：张三"));
         QCOMPARE(label(dialog, 1020), QString("30"));
         scanFolder(dialog, c.prompter, shop.filePath("客户A"));
         auto* progress = findCtrl<QProgressBar>(&dialog, 1102);
-        QCOMPARE(progress->maximum(), 3);
-        QCOMPARE(progress->value(), 3);
-        QCOMPARE(label(dialog, 1025), QString("扫描完成！"));
+        QCOMPARE(progress->maximum(), 4);
+        QCOMPARE(progress->value(), 4);
+        QCOMPARE(label(dialog, 1025),
+                 QString("扫描完成！有1个图片文件无法测量尺寸，未加入列表：broken.jpg"));
         QCOMPARE(scanGrid(dialog)->dataRowCount(), 2);
         QCOMPARE(scanGrid(dialog)->text(1, 8), QDir::toNativeSeparators("客户A/3张.jpg"));
         QCOMPARE(label(dialog, 1024), QString("4"));

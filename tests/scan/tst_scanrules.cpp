@@ -65,6 +65,8 @@ private Q_SLOTS:
     void matchBusiness();
     void bracketQuantity_data();
     void bracketQuantity();
+    void picturesAreToldApart_data();
+    void picturesAreToldApart();
     void businessScanOfFolder();
 };
 
@@ -198,6 +200,12 @@ void ScanRulesTest::mergeRows() {
     if (lines == 1)
         QCOMPARE(list.rows()[0].quantity, QString("3"));
     QVERIFY(!list.MergeScanRow(10, 15, "背胶", 1, "A", mode)); // another type never merges
+    if (mode == ScanMerge::None)
+        return;
+    // A size the operator corrected is where the next file of that size goes.
+    list.editRows()[0].length = "20.00";
+    QVERIFY(list.MergeScanRow(20.0, 15.0, "相纸", 1, "A", mode));
+    QVERIFY(list.takeMergedRows().contains(0));
 }
 
 void ScanRulesTest::mergesAndTotalsStayWithinBounds() {
@@ -208,12 +216,12 @@ void ScanRulesTest::mergesAndTotalsStayWithinBounds() {
     QCOMPARE(list.rows()[0].quantity, QString::number(kMostPieces));
     // Typed quantities beyond what an int holds add up without wrapping.
     list.appendMeasured(10, 15, "背胶", 35, 1, 0, "/s/A/b.jpg", "A");
-    list.rows()[0].quantity = "2147483647";
-    list.rows()[1].quantity = "1e300";
+    list.editRows()[0].quantity = "2147483647";
+    list.editRows()[1].quantity = "1e300";
     list.RecalcScanTotals();
     QVERIFY(list.totals().quantity > 0);
     QVERIFY(!IsSaneScanRow(list.rows()[1]));
-    list.rows()[1].quantity = "2";
+    list.editRows()[1].quantity = "2";
     list.RecalcScanTotals();
     QVERIFY(IsSaneScanRow(list.rows()[1]));
 }
@@ -349,6 +357,24 @@ void ScanRulesTest::bracketQuantity() {
     QFETCH(bool, on);
     QFETCH(int, quantity);
     QCOMPARE(BracketQuantity(name, on), quantity);
+}
+
+void ScanRulesTest::picturesAreToldApart_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("picture");
+    for (const char* name : {"a.JPG", "b.jpeg", "c.tif", "d.TGA", "e.bmp", "f.png", "g.webp"})
+        QTest::newRow(name) << name << true;
+    for (const char* name : {"Thumbs.db", "notes.txt", "photo.jpg.bak", "noextension"})
+        QTest::newRow(name) << name << false;
+}
+
+void ScanRulesTest::picturesAreToldApart() {
+    QFETCH(QString, name);
+    QFETCH(bool, picture);
+    QCOMPARE(LooksLikeImageFile("/shop/" + name), picture);
+    QCOMPARE(NotMeasuredText({}), QString());
+    QCOMPARE(NotMeasuredText({"1", "2", "3", "4", "5", "6"}),
+             QString("有6个图片文件无法测量尺寸，未加入列表：1、2、3、4、5等"));
 }
 
 void ScanRulesTest::businessScanOfFolder() {
