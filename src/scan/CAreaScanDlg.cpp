@@ -22,9 +22,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kStuckWalkMilliseconds = 500;
 
 enum Column {
     Number,
@@ -360,8 +363,15 @@ void CAreaScanDlg::finishScan() {
 }
 
 void CAreaScanDlg::stopScan() {
-    if (m_run)
-        m_run->cancel();
+    if (!m_run)
+        return;
+    m_run->cancel();
+    // A walk stuck on a folder or file that never answers does not end by
+    // itself: the scan ends without it, with what it had handed over.
+    QTimer::singleShot(kStuckWalkMilliseconds, this, [this, run = m_run.get()] {
+        if (m_run.get() == run)
+            finishScan();
+    });
 }
 
 void CAreaScanDlg::setScanning(bool on) {
