@@ -4,9 +4,9 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -94,6 +94,7 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     connect(selection, &QItemSelectionModel::currentChanged, this, &CGridCtrl::noteFocusRow);
     connect(selection, &QItemSelectionModel::selectionChanged, this, &CGridCtrl::noteFocusRow);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CGridCtrl::noteFocusRow);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CGridCtrl::noteFocusRow);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CGridCtrl::noteFocusRow);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &CGridCtrl::noteFocusRow);
     setEditable(false);
