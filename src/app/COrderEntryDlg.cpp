@@ -188,6 +188,16 @@ bool COrderEntryDlg::logIn() {
     if (result.outcome != Login::Outcome::Accepted)
         return false;
     m_context.session = OperatorSession::from(result.op);
+    if (Login::mustChooseNewPassword(dialog.password(),
+                                     DataStore::initialPassword(m_context.files))) {
+        // Cancelling ends the program as a failed login does: the initial
+        // password is known to everyone who read the README.
+        const auto change = CChangePwdDlg::required(m_context, dialog.password(), this);
+        if (m_context.runModal(*change) != QDialog::Accepted) {
+            m_context.session = OperatorSession();
+            return false;
+        }
+    }
     return true;
 }
 

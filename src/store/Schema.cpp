@@ -70,16 +70,41 @@ QString createCzqx(Database& db) {
         .arg(autoKey(db));
 }
 
-void addDefaultOperator(Database& db, const QString& initialPassword, QStringList* messages) {
+void insertFirstOperator(Database& db, const QString& passwordHash) {
+    QVariantList values{QStringLiteral("管理员"), QStringLiteral("管理员"), QStringLiteral("010"),
+                        passwordHash};
+    for (int i = 0; i < 17; ++i)
+        values.append(QStringLiteral("1"));
+    db.exec(QStringLiteral("insert into czqx(logo,zsxm,tel,psw,gly,ywdj,pmj,dysz,khgl,xzkh,"
+                           "xgkh,sckh,dldj,yck,qkhx,kd,tjcx,cdlsdj,dclsdj,sclsdj,bfhy) "
+                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            values);
+}
+
+// The table and its first operator appear together or not at all: a start
+// killed in between would otherwise leave a table that no start fills again.
+// The hash is slow, so it is made before the transaction begins.
+void createOperatorTable(Database& db, const QString& initialPassword, QStringList* messages) {
     try {
-        QVariantList values{QStringLiteral("管理员"), QStringLiteral("管理员"),
-                            QStringLiteral("010"), PasswordHash::hash(initialPassword)};
-        for (int i = 0; i < 17; ++i)
-            values.append(QStringLiteral("1"));
-        db.exec(QStringLiteral("insert into czqx(logo,zsxm,tel,psw,gly,ywdj,pmj,dysz,khgl,xzkh,"
-                               "xgkh,sckh,dldj,yck,qkhx,kd,tjcx,cdlsdj,dclsdj,sclsdj,bfhy) "
-                               "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                values);
+        const QString hash = PasswordHash::hash(initialPassword);
+        db.inTransaction([&] {
+            db.exec(createCzqx(db));
+            insertFirstOperator(db, hash);
+        });
+    } catch (const DbError& e) {
+        messages->append(e.text());
+    }
+}
+
+// An operator table without a single row locks every operator out, and the
+// program has no other way in. Earlier versions left such a table when a
+// first start was killed; whoever could empty it could also write any row.
+void refillEmptyOperatorTable(Database& db, const QString& initialPassword, QStringList* messages) {
+    try {
+        if (db.scalar(QStringLiteral("select count(*) from czqx")).toInt() > 0)
+            return;
+        const QString hash = PasswordHash::hash(initialPassword);
+        db.inTransaction([&] { insertFirstOperator(db, hash); });
     } catch (const DbError& e) {
         messages->append(e.text());
     }
@@ -189,6 +214,16 @@ void runOwnSteps(Database& db, QStringList* messages) {
     }
 }
 
+// A clear-text password may come back at any time, with a restored backup of
+// an old version or a row written by hand: every start hashes what it finds.
+void hashClearTextPasswords(Database& db, QStringList* messages) {
+    try {
+        db.inTransaction([&] { stepHashPasswords(db); });
+    } catch (const DbError& e) {
+        messages->append(e.text());
+    }
+}
+
 } // namespace
 
 bool hasBaseTables(Database& db) {
@@ -235,11 +270,12 @@ QStringList upgrade(Database& db, const QString& initialPassword) {
     } catch (const DbError& e) {
         messages.append(e.text());
     }
-    if (!canRead(db, QStringLiteral("czqx"))) {
-        tryExec(db, createCzqx(db), &messages);
-        addDefaultOperator(db, initialPassword, &messages);
-    }
+    if (!canRead(db, QStringLiteral("czqx")))
+        createOperatorTable(db, initialPassword, &messages);
+    else
+        refillEmptyOperatorTable(db, initialPassword, &messages);
     runOwnSteps(db, &messages);
+    hashClearTextPasswords(db, &messages);
     return messages;
 }
 

@@ -210,7 +210,7 @@ void TestBackupDlg::restoreEndsTheProgramAndTheExitBackupKeepsTheSafetyCopy() {
     AppContext context(DataFolderFiles(folder.path()), db, prompter, clock);
     context.runModal = dialogs.runner();
     COrderEntryDlg window(context);
-    dialogs.then(DialogDriver::logIn("管理员", "835"));
+    dialogs.logInFirstTime();
     QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
 
     const QString bak = folder.filePath("bak");
@@ -263,7 +263,7 @@ void TestBackupDlg::menuItemsOpenTheScreens() {
     AppContext context(DataFolderFiles(folder.path()), db, prompter, clock);
     context.runModal = dialogs.runner();
     COrderEntryDlg window(context);
-    dialogs.then(DialogDriver::logIn("管理员", "835"));
+    dialogs.logInFirstTime();
     window.initialise();
     QVERIFY(window.commands().execute(command));
     QCOMPARE(dialogs.titles().last(), title);

@@ -67,7 +67,8 @@ private Q_SLOTS:
     void oldDatabaseGainsMissingTables();
     void columnsAddedOnlyWhenMarkerColumnMissing();
     void secondStartChangesNothing();
-    void existingEmptyOperatorTableStaysEmpty();
+    void emptyOperatorTableGetsTheFirstOperatorAgain();
+    void clearTextPasswordsAreHashedAtEveryStart();
     void initialPasswordComesFromSetting();
     void notADatabaseIsRefused();
     void duplicateOrderNumbersKeepTheirRows();
@@ -166,7 +167,9 @@ void SchemaTest::secondStartChangesNothing() {
     QCOMPARE(count(db, "select count(*) from pavo_schema"), 3);
 }
 
-void SchemaTest::existingEmptyOperatorTableStaysEmpty() {
+// The state a first start killed between creating czqx and adding its
+// operator left behind: no start may leave the shop locked out for good.
+void SchemaTest::emptyOperatorTableGetsTheFirstOperatorAgain() {
     TempDataFolder dir;
     makeOldDatabase(dir.files(), false, true);
     {
@@ -175,8 +178,30 @@ void SchemaTest::existingEmptyOperatorTableStaysEmpty() {
         db.exec("delete from czqx");
     }
     Database db;
-    DataStore::open(db, dir.files());
-    QCOMPARE(count(db, "select count(*) from czqx"), 0);
+    QVERIFY(DataStore::open(db, dir.files()).isEmpty());
+    const QList<Operator> operators = OperatorRepository(db).all();
+    QCOMPARE(operators.size(), 1);
+    QCOMPARE(operators.first().login, QStringLiteral("管理员"));
+    QVERIFY(PasswordHash::verify(operators.first().passwordHash, "835"));
+    QVERIFY(operators.first().has(Permission::Admin));
+    db.close();
+    Database again;
+    DataStore::open(again, dir.files());
+    QCOMPARE(count(again, "select count(*) from czqx"), 1);
+}
+
+void SchemaTest::clearTextPasswordsAreHashedAtEveryStart() {
+    TempDataFolder dir;
+    {
+        Database db;
+        DataStore::open(db, dir.files());
+        db.exec("insert into czqx(logo, psw) values('小王', 'abc')");
+    }
+    Database db;
+    QVERIFY(DataStore::open(db, dir.files()).isEmpty());
+    const Operator op = *OperatorRepository(db).findByLogin("小王");
+    QVERIFY(op.passwordHash.startsWith("$argon2id$"));
+    QVERIFY(PasswordHash::verify(op.passwordHash, "abc"));
 }
 
 void SchemaTest::initialPasswordComesFromSetting() {
