@@ -164,9 +164,9 @@ bool COrderEntryDlg::openDatabase() {
         const QStringList messages = DataStore::open(m_context.db, m_context.files);
         for (const QString& message : messages)
             m_context.prompter.inform(this, QStringLiteral("提示"), message, true);
-    } catch (const DbError&) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), DataStore::connectionFailedText(),
-                                  true);
+    } catch (const DbError& e) {
+        m_context.prompter.inform(this, QStringLiteral("提示"),
+                                  DataStore::connectionFailedText() + u'\n' + e.text(), true);
         return false;
     }
     return true;

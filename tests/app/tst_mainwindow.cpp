@@ -561,8 +561,11 @@ void TestMainWindow::unreadableDatabaseLeavesAnEmptyWindow() {
     folder.writeFile("mydb.mdb", QByteArray("this is not a database file, just text").repeated(50));
     Run run(folder.path());
     QCOMPARE(run.window->initialise(), COrderEntryDlg::Start::NoDatabase);
-    QCOMPARE(run.prompter.texts(),
-             QStringList{QStringLiteral("数据库连接失败，确认数据库mydb.mdb是否在当前路径下!")});
+    // The fixed line, then why.
+    QCOMPARE(run.prompter.texts().size(), 1);
+    QCOMPARE(run.prompter.lastText().section(u'\n', 0, 1),
+             QStringLiteral("数据库连接失败，确认数据库mydb.mdb是否在当前路径下!\n"
+                            "这个文件不是数据库文件。"));
     QCOMPARE(run.dialogs.runs(), 0);
     QVERIFY(!run.window->statusBar());
     QVERIFY(!(run.window->windowState() & Qt::WindowMaximized));

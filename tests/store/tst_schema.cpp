@@ -71,6 +71,10 @@ private Q_SLOTS:
     void clearTextPasswordsAreHashedAtEveryStart();
     void initialPasswordComesFromSetting();
     void notADatabaseIsRefused();
+    void openFailuresSayWhy_data();
+    void openFailuresSayWhy();
+    void engineFailuresGetASentence_data();
+    void engineFailuresGetASentence();
     void duplicateOrderNumbersKeepTheirRows();
     void quoteInNameIsJustACharacter();
     void transactionRollsBackEverything();
@@ -229,6 +233,79 @@ void SchemaTest::notADatabaseIsRefused() {
     QVERIFY_THROWS_EXCEPTION(DbError, DataStore::open(db, dir.files()));
     QVERIFY(!db.isOpen());
     QCOMPARE(dir.readFile("mydb.mdb"), junk);
+}
+
+void SchemaTest::openFailuresSayWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << "text"
+                                    << "这个文件不是数据库文件。";
+    QTest::newRow("damaged") << "damaged"
+                             << "数据库文件已损坏，请从备份恢复。";
+    QTest::newRow("locked by another program")
+        << "locked"
+        << "数据库正被其他程序占用，请关闭占用它的程序后再试。";
+    QTest::newRow("folder missing")
+        << "missing"
+        << "无法打开数据库文件：文件或它所在的文件夹不存在，或者没有权限。";
+}
+
+void SchemaTest::openFailuresSayWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TempDataFolder dir;
+    DataFolderFiles files = dir.files();
+    Database holder;
+    if (kind == "text") {
+        dir.writeFile("mydb.mdb", "This is a note, not a database.\n");
+    } else if (kind == "damaged") {
+        {
+            Database db;
+            DataStore::open(db, files);
+        }
+        // The schema's own page: nothing can be read any more.
+        QByteArray bytes = dir.readFile("mydb.mdb");
+        bytes.replace(100, 400, QByteArray(400, '\x5A'));
+        dir.writeFile("mydb.mdb", bytes);
+    } else if (kind == "locked") {
+        DataStore::open(holder, files);
+        holder.exec("PRAGMA locking_mode = EXCLUSIVE");
+        holder.exec("begin exclusive");
+        holder.exec("insert into custominfo(kh) values('x')");
+    } else {
+        files = DataFolderFiles(dir.filePath("gone/deeper"));
+    }
+    Database db;
+    try {
+        DataStore::open(db, files);
+        QFAIL("the database opened");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().startsWith(reason + u'\n'), qPrintable(e.text()));
+        // The engine's own words follow.
+        QVERIFY(e.text().size() > reason.size() + 3);
+    }
+    QVERIFY(!db.isOpen());
+}
+
+void SchemaTest::engineFailuresGetASentence_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("busy") << 5 << "数据库正被其他程序占用，请关闭占用它的程序后再试。";
+    QTest::newRow("locked") << 6 << "数据库正被其他程序占用，请关闭占用它的程序后再试。";
+    QTest::newRow("read-only") << 8 << "数据库文件是只读的，无法写入。请检查文件和文件夹的权限。";
+    QTest::newRow("disk I/O, extended code")
+        << (10 | (3 << 8)) << "读写数据库文件时出错，磁盘或网络驱动器可能有故障。";
+    QTest::newRow("disk full") << 13 << "磁盘已满，数据没有保存。请腾出磁盘空间后再试。";
+    QTest::newRow("constraint: the engine's text alone") << 19 << "";
+}
+
+void SchemaTest::engineFailuresGetASentence() {
+    QFETCH(int, code);
+    QFETCH(QString, sentence);
+    const DbError error = DbError::fromEngine(code, QStringLiteral("engine words"));
+    QCOMPARE(error.text(), sentence.isEmpty() ? QStringLiteral("engine words")
+                                              : sentence + QStringLiteral("\n（engine words）"));
+    QCOMPARE(error.resultCode(), code & 0xFF);
 }
 
 void SchemaTest::duplicateOrderNumbersKeepTheirRows() {

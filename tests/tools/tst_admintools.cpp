@@ -60,6 +60,8 @@ private Q_SLOTS:
     void unknownOperatorIsRefused();
     void wrongUsage_data();
     void wrongUsage();
+    void initDbFailsWhenAStepFails_data();
+    void initDbFailsWhenAStepFails();
 };
 
 void AdminToolsTest::setsTheInitialPasswordOfThatOperatorOnly() {
@@ -102,6 +104,29 @@ void AdminToolsTest::wrongUsage() {
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(!run.err.isEmpty());
     QVERIFY(!QFileInfo::exists(empty.files().databasePath()));
+}
+
+void AdminToolsTest::initDbFailsWhenAStepFails_data() {
+    QTest::addColumn<QByteArray>("database"); // statements run on an existing database
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("new shop") << QByteArray() << 0;
+    QTest::newRow("order lines table missing")
+        << QByteArray("create table custominfo(kh text, tel text, dz text)") << 1;
+}
+
+void AdminToolsTest::initDbFailsWhenAStepFails() {
+    QFETCH(QByteArray, database);
+    QFETCH(int, exitCode);
+    TempDataFolder folder;
+    if (!database.isEmpty()) {
+        Database db;
+        db.openFile(folder.files().databasePath());
+        db.exec(QString::fromUtf8(database));
+    }
+    const ToolRun run = runTool({"init-db", "--data-dir", folder.path()});
+    QCOMPARE(run.exitCode, exitCode);
+    // The failed step tells what it missed.
+    QCOMPARE(run.err.contains(QLatin1String("djmx")), exitCode != 0);
 }
 
 QTEST_GUILESS_MAIN(AdminToolsTest)
