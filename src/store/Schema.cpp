@@ -125,6 +125,42 @@ void addColumns(Database& db, const QString& table, const QStringList& columns,
 
 // --- numbered steps of our own ---------------------------------------------
 
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+
+const IndexDef kLookupIndexes[] = {
+    {"ix_lsdj_khmc", "lsdj", "khmc"},
+    {"ix_djmx_dh", "djmx", "dh"},
+    {"ix_yck_kh_bh", "yck", "kh, bh"},
+    {"ix_hxjl_kh", "hxjl", "kh"},
+    {"ix_ywkd_owner", "ywkd", "kh, ywlx, ywlb"},
+    {"ix_pmj_owner", "pmj", "kh, jglx"},
+    {"ix_custominfo_kh", "custominfo", "kh"},
+    {"ix_czqx_logo", "czqx", "logo"},
+};
+
+// A shop of ten years holds a million orders: the history by date, the
+// debts of all customers and the sales figures read covering indexes
+// instead of walking the tables (the statistics read nothing else).
+const IndexDef kReportIndexes[] = {
+    {"ix_lsdj_sj", "lsdj", "sj"},
+    {"ix_lsdj_debt", "lsdj", "khmc, xs, je, yh"},
+    {"ix_djmx_items", "djmx", "ywlb, ywmc, sl, xj"},
+    {"ix_djmx_areas", "djmx", "ywlx, mj, xj"},
+};
+
+const IndexDef kOrderNumberIndex{"ix_lsdj_dh", "lsdj", "dh"};
+
+void createIndex(Database& db, const IndexDef& index, bool unique = false) {
+    db.exec(QStringLiteral("create %1index if not exists %2 on %3(%4)")
+                .arg(unique ? QStringLiteral("unique ") : QString(),
+                     QString::fromLatin1(index.name), QString::fromLatin1(index.table),
+                     QString::fromLatin1(index.columns)));
+}
+
 void stepIndexes(Database& db) {
     // An old database may already hold one order number twice; it keeps its
     // rows and gets a plain index, the screens still check before saving.
@@ -132,21 +168,9 @@ void stepIndexes(Database& db) {
         db.scalar(QStringLiteral("select count(*) from (select dh from lsdj group by dh "
                                  "having count(*) > 1) d"))
             .toInt() > 0;
-    db.exec(duplicateNumbers ? QStringLiteral("create index if not exists ix_lsdj_dh on lsdj(dh)")
-                             : QStringLiteral("create unique index if not exists ix_lsdj_dh "
-                                              "on lsdj(dh)"));
-    static const char* const statements[] = {
-        "create index if not exists ix_lsdj_khmc on lsdj(khmc)",
-        "create index if not exists ix_djmx_dh on djmx(dh)",
-        "create index if not exists ix_yck_kh_bh on yck(kh, bh)",
-        "create index if not exists ix_hxjl_kh on hxjl(kh)",
-        "create index if not exists ix_ywkd_owner on ywkd(kh, ywlx, ywlb)",
-        "create index if not exists ix_pmj_owner on pmj(kh, jglx)",
-        "create index if not exists ix_custominfo_kh on custominfo(kh)",
-        "create index if not exists ix_czqx_logo on czqx(logo)",
-    };
-    for (const char* sql : statements)
-        db.exec(QString::fromLatin1(sql));
+    createIndex(db, kOrderNumberIndex, !duplicateNumbers);
+    for (const IndexDef& index : kLookupIndexes)
+        createIndex(db, index);
 }
 
 void stepHashPasswords(Database& db) {
@@ -163,18 +187,9 @@ void stepHashPasswords(Database& db) {
                 {PasswordHash::hash(password), bh});
 }
 
-// A shop of ten years holds a million orders: the history by date, the
-// debts of all customers and the sales figures read covering indexes
-// instead of walking the tables (the statistics read nothing else).
 void stepReportIndexes(Database& db) {
-    static const char* const statements[] = {
-        "create index if not exists ix_lsdj_sj on lsdj(sj)",
-        "create index if not exists ix_lsdj_debt on lsdj(khmc, xs, je, yh)",
-        "create index if not exists ix_djmx_items on djmx(ywlb, ywmc, sl, xj)",
-        "create index if not exists ix_djmx_areas on djmx(ywlx, mj, xj)",
-    };
-    for (const char* sql : statements)
-        db.exec(QString::fromLatin1(sql));
+    for (const IndexDef& index : kReportIndexes)
+        createIndex(db, index);
     // Row counts per key let the engine skip ahead over repeated names.
     db.exec(QStringLiteral("analyze"));
 }
@@ -277,6 +292,29 @@ QStringList upgrade(Database& db, const QString& initialPassword) {
     runOwnSteps(db, &messages);
     hashClearTextPasswords(db, &messages);
     return messages;
+}
+
+QStringList ownTables() {
+    return {QStringLiteral("custominfo"), QStringLiteral("ywkd"), QStringLiteral("pmj"),
+            QStringLiteral("lsdj"),       QStringLiteral("djmx"), QStringLiteral("yck"),
+            QStringLiteral("hxjl"),       QStringLiteral("czqx")};
+}
+
+QString versionTable() {
+    return QStringLiteral("pavo_schema");
+}
+
+QHash<QString, QString> ownIndexes() {
+    QHash<QString, QString> indexes;
+    const auto add = [&](const IndexDef& index) {
+        indexes.insert(QString::fromLatin1(index.name), QString::fromLatin1(index.table));
+    };
+    add(kOrderNumberIndex);
+    for (const IndexDef& index : kLookupIndexes)
+        add(index);
+    for (const IndexDef& index : kReportIndexes)
+        add(index);
+    return indexes;
 }
 
 int appliedStep(Database& db) {

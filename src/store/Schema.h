@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,13 @@ void createBaseTables(Database& db);
 // passwords); last, any clear-text password found is hashed.
 // Returns the error texts to show; start-up goes on after each.
 QStringList upgrade(Database& db, const QString& initialPassword);
+
+// The eight tables of the shop's data.
+QStringList ownTables();
+// Every index the upgrade creates, by name, with the table it is on.
+QHash<QString, QString> ownIndexes();
+// The table that records the numbered steps.
+QString versionTable();
 
 // The highest numbered step of our own that has been applied.
 int appliedStep(Database& db);

@@ -6,11 +6,14 @@
 #include "admin/CBackupDlg.h"
 #include "admin/CBackupPage.h"
 #include "admin/CRestorePage.h"
+#include "admin/OperatorRepository.h"
+#include "admin/UserAdmin.h"
 #include "app/AppContext.h"
 #include "app/COrderEntryDlg.h"
 #include "store/ProfileFile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -71,6 +74,7 @@ private slots:
     void restoreRefusesUnsoundFiles();
     void restoreOfAGoodBackupClosesTheDialog();
     void restoreEndsTheProgramAndTheExitBackupKeepsTheSafetyCopy();
+    void afterARestoreTheRestoredOperatorsLogIn();
     void menuItemsOpenTheScreens_data();
     void menuItemsOpenTheScreens();
 };
@@ -158,6 +162,8 @@ void TestBackupDlg::restoreRefusesUnsoundFiles_data() {
                                << "恢复失败！稍后再试。";
     QTest::newRow("missing file") << "gone.mdb"
                                   << "恢复失败！稍后再试。";
+    QTest::newRow("backup with a trigger") << "trigger.mdb"
+                                           << "恢复失败！稍后再试。";
 }
 
 void TestBackupDlg::restoreRefusesUnsoundFiles() {
@@ -165,6 +171,14 @@ void TestBackupDlg::restoreRefusesUnsoundFiles() {
     QFETCH(QString, message);
     Screen s;
     s.data.folder.writeFile("notes.mdb", "今天的备份\r\n");
+    {
+        const QString copy = BackupDatabase(s.data.db, s.data.folder.filePath("made"), kMoment);
+        Database crafted;
+        crafted.openFile(copy);
+        crafted.exec("create trigger wipe after insert on lsdj begin delete from yck; end");
+        crafted.close();
+        QFile::rename(copy, s.data.folder.filePath("trigger.mdb"));
+    }
     s.data.db.exec("insert into custominfo(kh) values('甲')");
     CBackupDlg& dialog = s.open();
     CRestorePage* page = dialog.restorePage();
@@ -241,6 +255,59 @@ void TestBackupDlg::restoreEndsTheProgramAndTheExitBackupKeepsTheSafetyCopy() {
         copy.openFile(QDir(bak).filePath(copies[i]));
         QCOMPARE(copy.scalar("select count(*) from custominfo").toInt(), i == 0 ? 2 : 1);
     }
+}
+
+// A restored file brings its own operator table: the session of the run that
+// restored it ends, and the next login is checked against the restored table.
+void TestBackupDlg::afterARestoreTheRestoredOperatorsLogIn() {
+    TempDataFolder folder;
+    QString backup;
+    {
+        Database db;
+        DataStore::open(db, folder.files());
+        Operator clerk;
+        clerk.login = QStringLiteral("旧店员");
+        OperatorRepository operators(db);
+        operators.setPassword(operators.add(clerk), QStringLiteral("old"));
+        backup = BackupDatabase(db, folder.filePath("saved"), kMoment);
+        UserAdmin::deleteUser(db, clerk.login);
+    }
+    {
+        Database db;
+        ScriptedPrompter prompter;
+        FixedClock clock(kMoment);
+        DialogDriver dialogs;
+        AppContext context(folder.files(), db, prompter, clock);
+        context.runModal = dialogs.runner();
+        COrderEntryDlg window(context);
+        dialogs.logInFirstTime();
+        QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
+        dialogs.then([&](QDialog& dialog) {
+            auto& backupDialog = static_cast<CBackupDlg&>(dialog);
+            edit(backupDialog.restorePage())->setText(backup);
+            press(backupDialog.restorePage(), 1006);
+        });
+        QVERIFY(window.commands().execute(1022));
+        QVERIFY(!window.isVisible());
+        QVERIFY(!context.session.isLoggedIn());
+    }
+    Database db;
+    ScriptedPrompter prompter;
+    FixedClock clock(kMoment);
+    DialogDriver dialogs;
+    AppContext context(folder.files(), db, prompter, clock);
+    context.runModal = dialogs.runner();
+    COrderEntryDlg window(context);
+    QStringList names;
+    dialogs.then([&](QDialog& dialog) {
+        auto* box = findCtrl<QComboBox>(&dialog, 1011);
+        for (int i = 0; i < box->count(); ++i)
+            names.append(box->itemText(i));
+        DialogDriver::logIn(QStringLiteral("旧店员"), QStringLiteral("old"))(dialog);
+    });
+    QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
+    QVERIFY(names.contains(QStringLiteral("旧店员")));
+    QCOMPARE(context.session.name(), QStringLiteral("旧店员"));
 }
 
 void TestBackupDlg::menuItemsOpenTheScreens_data() {
