@@ -285,5 +285,7 @@ void COrderEntryDlg::runExitActions() {
                                       QStringLiteral("自动备份数据库失败：%1").arg(e.text()), true);
         }
     }
-    OrderColumnWidths::save(ProfileFile(m_context.files.bakIni()), m_orderPanel->columnWidths());
+    const ProfileFile bakIni(m_context.files.bakIni());
+    if (!OrderColumnWidths::save(bakIni, m_orderPanel->columnWidths()))
+        informNotSaved(m_context.prompter, this, bakIni.writeError());
 }

@@ -1,5 +1,6 @@
 #include "store/ListFile.h"
 
+#include "store/SettingsWriteFailure.h"
 #include "store/TextCodec.h"
 
 #include <QFile>
@@ -29,9 +30,6 @@ QList<QStringList> ListFile::load() const {
 }
 
 bool ListFile::save(const QList<QStringList>& records) const {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QStringList& record : records) {
         for (int f = 0; f < m_linesPerRecord; ++f) {
@@ -42,6 +40,11 @@ bool ListFile::save(const QList<QStringList>& records) const {
             bytes += "\r\n";
         }
     }
-    file.write(bytes);
-    return file.commit();
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        m_writeError.clear();
+        return true;
+    }
+    m_writeError = settingsWriteFailure(m_path, file.errorString());
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "store/ProfileFile.h"
 
+#include "store/SettingsWriteFailure.h"
 #include "store/TextCodec.h"
 #include "store/TextNumber.h"
 
@@ -125,16 +126,20 @@ bool ProfileFile::writeString(const QString& section, const QString& key,
         lines.append(u'[' + section + u']');
         lines.append(entry);
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString& line : std::as_const(lines)) {
         bytes += TextCodec::toLocal8(line);
         bytes += "\r\n";
     }
-    file.write(bytes);
-    return file.commit();
+    // QSaveFile writes beside the file and renames: a failure half-way
+    // leaves the old file as it was.
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        m_writeError.clear();
+        return true;
+    }
+    m_writeError = settingsWriteFailure(m_path, file.errorString());
+    return false;
 }
 
 bool ProfileFile::writeInt(const QString& section, const QString& key, int value) const {

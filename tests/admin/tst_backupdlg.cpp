@@ -75,6 +75,7 @@ private slots:
     void restoreOfAGoodBackupClosesTheDialog();
     void restoreEndsTheProgramAndTheExitBackupKeepsTheSafetyCopy();
     void afterARestoreTheRestoredOperatorsLogIn();
+    void unwritableSettingsAreNotReportedSaved();
     void menuItemsOpenTheScreens_data();
     void menuItemsOpenTheScreens();
 };
@@ -308,6 +309,24 @@ void TestBackupDlg::afterARestoreTheRestoredOperatorsLogIn() {
     QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
     QVERIFY(names.contains(QStringLiteral("旧店员")));
     QCOMPARE(context.session.name(), QStringLiteral("旧店员"));
+}
+
+// Settings of a data folder that cannot be written: the operator is told,
+// and no success is claimed. A folder path through a regular file cannot be
+// written even by root.
+void TestBackupDlg::unwritableSettingsAreNotReportedSaved() {
+    Screen s;
+    s.data.folder.writeFile("blocker", "a file where the data folder should be");
+    s.context.files = DataFolderFiles(s.data.folder.filePath("blocker"));
+    CBackupPage* page = s.open().backupPage();
+    s.prompter.clear();
+    press(page, 1007);
+    QCOMPARE(s.prompter.texts().size(), 1);
+    QVERIFY2(s.prompter.lastText().startsWith(QStringLiteral("设置没有保存！")),
+             qPrintable(s.prompter.lastText()));
+    QVERIFY(s.prompter.lastText().contains(QStringLiteral("Bak.ini")));
+    QCOMPARE(s.prompter.shown().last().caption, QStringLiteral("提示"));
+    QVERIFY(!s.prompter.texts().contains(QStringLiteral("保存设置成功。")));
 }
 
 void TestBackupDlg::menuItemsOpenTheScreens_data() {
