@@ -8,9 +8,10 @@
 
 namespace {
 
-// Ten metres, far past any receipt: print.ini is a text file anyone may edit,
-// and a length of two billion would overflow every sum of the layout.
-constexpr int kMaxLength = 100000;
+// Two hundred metres, far past any receipt: print.ini is a text file anyone
+// may edit, and a length of two billion would overflow every sum of the
+// layout.
+constexpr int kMaxLength = 2000000;
 
 int clampedLength(int tenthsMm) {
     return std::clamp(tenthsMm, -kMaxLength, kMaxLength);

@@ -10,8 +10,8 @@ class DataFolderFiles;
 constexpr int kMaxDpi = 9600;
 
 // A length of print.ini (tenths of a millimetre) in dots of a device:
-// value × resolution ÷ 254, truncated; lengths beyond ten metres count as ten
-// metres.
+// value × resolution ÷ 254, truncated; lengths beyond two hundred metres
+// count as two hundred metres.
 int toDeviceUnits(int tenthsMm, int dpi);
 
 // The receipt layout for one device: the paper as stored, every other length
@@ -20,8 +20,8 @@ int toDeviceUnits(int tenthsMm, int dpi);
 struct ReceiptLayout {
     int dpiX = 0;
     int dpiY = 0;
-    int paperWidth = 0;  // tenths of a millimetre, 1 to ten metres
-    int paperHeight = 0; // tenths of a millimetre, 1 to ten metres
+    int paperWidth = 0;  // tenths of a millimetre, 1 to two hundred metres
+    int paperHeight = 0; // tenths of a millimetre, 1 to two hundred metres
     int paperDirection = 1;
     int left = 0, right = 0, top = 0, bottom = 0;
     int lineSpacing = 0;
