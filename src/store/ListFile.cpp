@@ -1,10 +1,9 @@
 #include "store/ListFile.h"
 
-#include "store/SettingsWriteFailure.h"
+#include "store/SettingsFileWrite.h"
 #include "store/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 ListFile::ListFile(QString path, int linesPerRecord)
     : m_path(std::move(path)), m_linesPerRecord(qMax(1, linesPerRecord)) {}
@@ -40,11 +39,5 @@ bool ListFile::save(const QList<QStringList>& records) const {
             bytes += "\r\n";
         }
     }
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        m_writeError.clear();
-        return true;
-    }
-    m_writeError = settingsWriteFailure(m_path, file.errorString());
-    return false;
+    return writeSettingsFile(m_path, bytes, &m_writeError);
 }

@@ -1,12 +1,11 @@
 #include "store/ProfileFile.h"
 
-#include "store/SettingsWriteFailure.h"
+#include "store/SettingsFileWrite.h"
 #include "store/TextCodec.h"
 #include "store/TextNumber.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -131,15 +130,7 @@ bool ProfileFile::writeString(const QString& section, const QString& key,
         bytes += TextCodec::toLocal8(line);
         bytes += "\r\n";
     }
-    // QSaveFile writes beside the file and renames: a failure half-way
-    // leaves the old file as it was.
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        m_writeError.clear();
-        return true;
-    }
-    m_writeError = settingsWriteFailure(m_path, file.errorString());
-    return false;
+    return writeSettingsFile(m_path, bytes, &m_writeError);
 }
 
 bool ProfileFile::writeInt(const QString& section, const QString& key, int value) const {

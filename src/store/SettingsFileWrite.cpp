@@ -1,7 +1,8 @@
-#include "store/SettingsWriteFailure.h"
+#include "store/SettingsFileWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 
 namespace {
@@ -26,7 +27,13 @@ QString likelyCause(const QString& path) {
 
 } // namespace
 
-QString settingsWriteFailure(const QString& path, const QString& systemText) {
-    return QStringLiteral("无法写入 %1：%2（%3）")
-        .arg(QDir::toNativeSeparators(path), likelyCause(path), systemText);
+bool writeSettingsFile(const QString& path, const QByteArray& bytes, QString* whyNot) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        whyNot->clear();
+        return true;
+    }
+    *whyNot = QStringLiteral("无法写入 %1：%2（%3）")
+                  .arg(QDir::toNativeSeparators(path), likelyCause(path), file.errorString());
+    return false;
 }

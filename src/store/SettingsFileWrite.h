@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Why a settings file could not be written, as the operator is told: the
-// file, the likely cause in Chinese (read-only, no such folder, disk full)
-// and the system's own words.
-QString settingsWriteFailure(const QString& path, const QString& systemText);
+// Replaces a settings file with `bytes`, whole or not at all: it is written
+// beside the file and renamed, so a failure half-way leaves the old file as
+// it was. On failure `whyNot` tells the operator why: the file, the likely
+// cause in Chinese (read-only, no such folder, disk full) and the system's
+// own words.
+bool writeSettingsFile(const QString& path, const QByteArray& bytes, QString* whyNot);

@@ -56,6 +56,20 @@ void press(QWidget* page, int id) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// One run of the program on a data folder, with scripted prompts and dialogs.
+struct ProgramRun {
+    explicit ProgramRun(const DataFolderFiles& files)
+        : clock(kMoment), context(files, db, prompter, clock) {
+        context.runModal = dialogs.runner();
+    }
+    Database db;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    DialogDriver dialogs;
+    AppContext context;
+    COrderEntryDlg window{context};
+};
+
 QLineEdit* edit(QWidget* page) {
     return findCtrl<QLineEdit>(page, 1010);
 }
@@ -274,41 +288,29 @@ void TestBackupDlg::afterARestoreTheRestoredOperatorsLogIn() {
         UserAdmin::deleteUser(db, clerk.login);
     }
     {
-        Database db;
-        ScriptedPrompter prompter;
-        FixedClock clock(kMoment);
-        DialogDriver dialogs;
-        AppContext context(folder.files(), db, prompter, clock);
-        context.runModal = dialogs.runner();
-        COrderEntryDlg window(context);
-        dialogs.logInFirstTime();
-        QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
-        dialogs.then([&](QDialog& dialog) {
+        ProgramRun run(folder.files());
+        run.dialogs.logInFirstTime();
+        QCOMPARE(run.window.initialise(), COrderEntryDlg::Start::Running);
+        run.dialogs.then([&](QDialog& dialog) {
             auto& backupDialog = static_cast<CBackupDlg&>(dialog);
             edit(backupDialog.restorePage())->setText(backup);
             press(backupDialog.restorePage(), 1006);
         });
-        QVERIFY(window.commands().execute(1022));
-        QVERIFY(!window.isVisible());
-        QVERIFY(!context.session.isLoggedIn());
+        QVERIFY(run.window.commands().execute(1022));
+        QVERIFY(!run.window.isVisible());
+        QVERIFY(!run.context.session.isLoggedIn());
     }
-    Database db;
-    ScriptedPrompter prompter;
-    FixedClock clock(kMoment);
-    DialogDriver dialogs;
-    AppContext context(folder.files(), db, prompter, clock);
-    context.runModal = dialogs.runner();
-    COrderEntryDlg window(context);
+    ProgramRun run(folder.files());
     QStringList names;
-    dialogs.then([&](QDialog& dialog) {
+    run.dialogs.then([&](QDialog& dialog) {
         auto* box = findCtrl<QComboBox>(&dialog, 1011);
         for (int i = 0; i < box->count(); ++i)
             names.append(box->itemText(i));
         DialogDriver::logIn(QStringLiteral("旧店员"), QStringLiteral("old"))(dialog);
     });
-    QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
+    QCOMPARE(run.window.initialise(), COrderEntryDlg::Start::Running);
     QVERIFY(names.contains(QStringLiteral("旧店员")));
-    QCOMPARE(context.session.name(), QStringLiteral("旧店员"));
+    QCOMPARE(run.context.session.name(), QStringLiteral("旧店员"));
 }
 
 // Settings of a data folder that cannot be written: the operator is told,

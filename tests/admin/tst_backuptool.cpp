@@ -1,29 +1,17 @@
 #include "TestData.h"
+#include "ToolRun.h"
 
 #include "store/ProfileFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 ToolRun runTool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(PAVOTOOL), QStringList{"backup"} + arguments);
-    ToolRun run;
-    if (!process.waitForFinished(-1))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    ToolRun run = runProgram(QStringLiteral(PAVOTOOL), QStringList{"backup"} + arguments);
+    run.out = run.out.trimmed();
     return run;
 }
 

@@ -1,30 +1,16 @@
 #include "TestData.h"
+#include "ToolRun.h"
 
 #include "admin/OperatorRepository.h"
 #include "app/Login.h"
 #include "store/PasswordHash.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 ToolRun runTool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(PAVOTOOL_PATH), arguments);
-    ToolRun run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram(QStringLiteral(PAVOTOOL_PATH), arguments);
 }
 
 ToolRun resetPassword(const QStringList& arguments) {
