@@ -10,8 +10,12 @@ void connectAdminCommands(CommandTable& commands, AppContext& context, QWidget* 
     commands.setHandler(CommandId::Backup, [&context, window, endProgram] {
         CBackupDlg dialog(context, window);
         context.runModal(dialog);
-        if (dialog.restored())
+        if (dialog.restored()) {
+            // The restored file brings its own operators: whoever works on
+            // with it logs in again against them.
+            context.session = OperatorSession();
             endProgram();
+        }
     });
     commands.setHandler(CommandId::Users, [&context, window] {
         CPermissionDlg dialog(context, window);

@@ -1,13 +1,22 @@
 #include "admin/Backup.h"
 
 #include "store/Database.h"
+#include "store/OwnerOnly.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace {
 
@@ -20,12 +29,28 @@ sqlite3* sqliteHandle(Database& db) {
     return connection;
 }
 
-// Copies every page into a new file at `target`.
+// The engine's verdict on the copy: "ok", or what it found damaged.
+QString quickCheck(sqlite3* copy) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(copy, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(copy));
+    QStringList findings;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW && findings.size() < 5)
+        findings.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        findings.append(QString::fromUtf8(sqlite3_errmsg(copy)));
+    sqlite3_finalize(statement);
+    return findings.join(u'\n');
+}
+
+// Copies every page into the new file at `target`, then has the engine read
+// the copy back: the online backup copies damaged pages as they are.
 void copyInto(sqlite3* source, const QString& target) {
     sqlite3* copy = nullptr;
     const QByteArray path = QFile::encodeName(target);
-    int rc = sqlite3_open_v2(path.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
         if (backup) {
@@ -36,10 +61,44 @@ void copyInto(sqlite3* source, const QString& target) {
             rc = sqlite3_errcode(copy);
         }
     }
-    const QString engineText = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) {
+        const DbError error = copy ? DbError::fromConnection(copy)
+                                   : DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(copy);
+        throw error;
+    }
+    const QString verdict = quickCheck(copy);
     sqlite3_close(copy);
-    if (rc != SQLITE_OK)
-        throw DbError(QStringLiteral("备份失败：%1").arg(engineText));
+    if (verdict != QLatin1String("ok"))
+        throw DamagedDatabaseError(verdict);
+}
+
+bool processIsRunning(qint64 pid) {
+#ifdef Q_OS_WIN
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// A backup cut short by a crash or a power cut leaves its ".part" file; the
+// next backup into the folder removes those whose writer is gone.
+void removeLeftOverParts(const QDir& dir) {
+    static const QRegularExpression partName(QStringLiteral("^\\d{14}\\.mdb\\.(\\d+)\\.part$"));
+    const QStringList parts = dir.entryList({QStringLiteral("*.part")}, QDir::Files);
+    for (const QString& part : parts) {
+        const QRegularExpressionMatch match = partName.match(part);
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || !processIsRunning(pid))
+            QFile::remove(dir.filePath(part));
+    }
 }
 
 // An earlier backup is never replaced, not even one of the same second: the
@@ -47,9 +106,10 @@ void copyInto(sqlite3* source, const QString& target) {
 // are often taken within one second of each other.
 QString settleUnderFreeName(const QString& partial, const QDir& dir, const QString& name) {
     const QString stem = QFileInfo(name).completeBaseName();
+    const QString suffix = QFileInfo(name).suffix();
     for (int n = 1; n <= kMaxCopiesPerSecond; ++n) {
         const QString target =
-            dir.filePath(n == 1 ? name : QStringLiteral("%1_%2.mdb").arg(stem).arg(n));
+            dir.filePath(n == 1 ? name : QStringLiteral("%1_%2.%3").arg(stem).arg(n).arg(suffix));
         // rename() never replaces an existing file, so two writers cannot
         // both take one name.
         if (QFile::rename(partial, target))
@@ -64,20 +124,26 @@ QString settleUnderFreeName(const QString& partial, const QDir& dir, const QStri
 
 } // namespace
 
+DamagedDatabaseError::DamagedDatabaseError(const QString& findings)
+    : DbError(QStringLiteral("数据库文件已损坏，没有生成备份。请从较早的备份恢复。\n（%1）")
+                  .arg(findings)) {}
+
 QString BackupFileName(const QDateTime& moment) {
     return moment.toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".mdb");
 }
 
-QString BackupDatabase(Database& db, const QString& folder, const QDateTime& moment) {
+QString BackupDatabase(Database& db, const QString& folder, const QDateTime& moment,
+                       DamagedCopy damaged) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未打开，无法备份"));
     sqlite3* source = sqliteHandle(db);
     if (!sqlite3_get_autocommit(source))
         throw DbError(QStringLiteral("数据库正在写入，稍后再试"));
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (!OwnerOnly::makeFolder(folder))
         throw DbError(
             QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
     const QDir dir(folder);
+    removeLeftOverParts(dir);
     const QString name = BackupFileName(moment);
     // Written beside the target first, so that a failed copy never leaves a
     // half-written file under a backup's name; the process number keeps a
@@ -85,8 +151,18 @@ QString BackupDatabase(Database& db, const QString& folder, const QDateTime& mom
     const QString partial = dir.filePath(
         QStringLiteral("%1.%2.part").arg(name).arg(QCoreApplication::applicationPid()));
     QFile::remove(partial);
+    if (!OwnerOnly::createFile(partial))
+        throw DbError(
+            QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(partial)));
     try {
         copyInto(source, partial);
+    } catch (const DamagedDatabaseError&) {
+        if (damaged == DamagedCopy::Refuse) {
+            QFile::remove(partial);
+            throw;
+        }
+        return settleUnderFreeName(partial, dir,
+                                   QFileInfo(name).completeBaseName() + QStringLiteral(".damaged"));
     } catch (const DbError&) {
         QFile::remove(partial);
         throw;

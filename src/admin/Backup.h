@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DbError.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -12,9 +14,27 @@ class Database;
 // moments apart and sorts them by time.
 QString BackupFileName(const QDateTime& moment);
 
+// The copy of a damaged database: the engine's quick check of the copy found
+// damage.
+class DamagedDatabaseError : public DbError {
+public:
+    explicit DamagedDatabaseError(const QString& findings);
+};
+
+enum class DamagedCopy {
+    Refuse, // no file is left: a damaged copy under a backup's name would
+            // be restored one day as if it were sound
+    Keep,   // kept as "<moment>.damaged", never offered as a backup: the
+            // safety copy before a restore is all that is left of the data
+};
+
 // Writes a copy of the open database into `folder` (every missing level is
-// created) under the name of `moment`. An existing file is never replaced: a
-// second copy of the same second is named "..._2.mdb", and so on. Returns the
-// copy's path; throws DbError when the copy cannot be made, or while the
-// connection is inside a transaction (the copy would hold unsaved work).
-QString BackupDatabase(Database& db, const QString& folder, const QDateTime& moment);
+// created, for its owner only) under the name of `moment`, readable by its
+// owner only. The copy takes its name only after the engine has checked it.
+// An existing file is never replaced: a second copy of the same second is
+// named "..._2.mdb", and so on. Returns the copy's path; throws
+// DamagedDatabaseError when the database is damaged (see `damaged`), DbError
+// when the copy cannot be made, or while the connection is inside a
+// transaction (the copy would hold unsaved work).
+QString BackupDatabase(Database& db, const QString& folder, const QDateTime& moment,
+                       DamagedCopy damaged = DamagedCopy::Refuse);

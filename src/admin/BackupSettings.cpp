@@ -31,10 +31,13 @@ Values readForPage(const DataFolderFiles& files) {
     return values;
 }
 
-void save(const DataFolderFiles& files, const Values& values) {
+bool save(const DataFolderFiles& files, const Values& values, QString* whyNot) {
     const ProfileFile bakIni(files.bakIni());
-    bakIni.writeInt(kSection, kAutoBak, values.autoBackup ? 1 : 0);
-    bakIni.writeString(kSection, kBakPath, values.folder);
+    if (bakIni.writeInt(kSection, kAutoBak, values.autoBackup ? 1 : 0) &&
+        bakIni.writeString(kSection, kBakPath, values.folder))
+        return true;
+    *whyNot = bakIni.writeError();
+    return false;
 }
 
 QString folder(const DataFolderFiles& files) {

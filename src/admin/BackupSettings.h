@@ -17,7 +17,8 @@ struct Values {
 // back.
 Values readForPage(const DataFolderFiles& files);
 
-void save(const DataFolderFiles& files, const Values& values);
+// False when Bak.ini could not be written; `whyNot` then tells why.
+bool save(const DataFolderFiles& files, const Values& values, QString* whyNot);
 
 // Where backups and safety copies go: BakPath, or the data folder's "bak"
 // while none is stored. Writes nothing.

@@ -63,6 +63,11 @@ void CBackupPage::backUpNow() {
 }
 
 void CBackupPage::saveSettings() {
-    BackupSettings::save(m_context.files, {m_folder->text(), m_autoBackup->isChecked()});
+    QString whyNot;
+    if (!BackupSettings::save(m_context.files, {m_folder->text(), m_autoBackup->isChecked()},
+                              &whyNot)) {
+        informNotSaved(m_context.prompter, this, whyNot);
+        return;
+    }
     m_context.prompter.inform(this, QStringLiteral("提示"), QStringLiteral("保存设置成功。"));
 }

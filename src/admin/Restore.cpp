@@ -2,6 +2,7 @@
 
 #include "admin/Backup.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,23 +26,87 @@ SqliteHandle openReadOnly(const QString& file) {
     const int rc = sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     SqliteHandle handle(raw);
     if (rc != SQLITE_OK)
-        throw DbError(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+        throw raw ? DbError::fromConnection(raw)
+                  : DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
     return handle;
 }
 
-// The first column of the first row, as text; throws with the engine's text.
-QString firstValue(sqlite3* handle, const char* sql) {
+// Every row of a one-column question, as text; throws with the engine's text.
+QStringList values(sqlite3* handle, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
-    QString value;
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        throw DbError::fromConnection(handle);
+    QStringList rows;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        rows.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
     sqlite3_finalize(statement);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
-    return value;
+    if (rc != SQLITE_DONE)
+        throw DbError::fromConnection(handle);
+    return rows;
+}
+
+QString describe(const QString& type, const QString& name) {
+    return QStringLiteral("%1 %2").arg(type, name);
+}
+
+// Tables the engine itself or our own step record keep beside the shop's data.
+bool isBookkeepingTable(const QString& name) {
+    return name == Schema::versionTable() || name == QLatin1String("sqlite_sequence") ||
+           name == QLatin1String("sqlite_stat1") || name == QLatin1String("sqlite_stat4");
+}
+
+// A restored file runs inside the program from then on: a trigger runs on
+// the shop's next sale, a view or a foreign table stands where the program
+// expects its own. Only the program's tables (all of them, as real tables)
+// and the program's indexes on them are accepted; an older backup may lack
+// some indexes, the next start creates them.
+void checkSchemaObjects(sqlite3* handle) {
+    const QStringList tables = Schema::ownTables();
+    const QHash<QString, QString> indexes = Schema::ownIndexes();
+    QStringList found;
+    QStringList refused;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "select type, name, tbl_name, sql from sqlite_master", -1,
+                           &statement, nullptr) != SQLITE_OK)
+        throw DbError::fromConnection(handle);
+    const auto column = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+    };
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const QString type = column(0);
+        const QString name = column(1);
+        const QString table = column(2);
+        const bool realTable =
+            type == QLatin1String("table") &&
+            column(3).startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive);
+        if (realTable && tables.contains(name))
+            found.append(name);
+        else if (!(realTable && isBookkeepingTable(name)) &&
+                 !(type == QLatin1String("index") && indexes.value(name) == table &&
+                   !table.isEmpty()))
+            refused.append(describe(type, name));
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw DbError::fromConnection(handle);
+    if (!refused.isEmpty())
+        throw DbError(QStringLiteral("备份文件含有本软件不会创建的对象，不能恢复：%1")
+                          .arg(refused.join(QStringLiteral("、"))));
+    for (const QString& table : tables) {
+        if (!found.contains(table))
+            throw DbError(QStringLiteral("不是本软件的数据库：缺少表 %1").arg(table));
+    }
+}
+
+// The checks of a backup file, on the very connection the restore reads.
+void checkOpenBackup(sqlite3* handle) {
+    const QStringList integrity = values(handle, "PRAGMA integrity_check");
+    if (integrity != QStringList{QStringLiteral("ok")})
+        throw DbError(QStringLiteral("备份文件已损坏：%1").arg(integrity.join(u'\n')));
+    checkSchemaObjects(handle);
 }
 
 sqlite3* liveHandle(Database& db) {
@@ -51,24 +116,19 @@ sqlite3* liveHandle(Database& db) {
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
-} // namespace
-
-void CheckBackupFile(const QString& file) {
+SqliteHandle openCheckedBackup(const QString& file) {
     const QFileInfo info(file);
     if (!info.isFile())
         throw DbError(QStringLiteral("找不到备份文件：%1").arg(QDir::toNativeSeparators(file)));
     SqliteHandle handle = openReadOnly(file);
-    const QString integrity = firstValue(handle.get(), "PRAGMA integrity_check");
-    if (integrity != QLatin1String("ok"))
-        throw DbError(QStringLiteral("备份文件已损坏：%1").arg(integrity));
-    for (const char* table : {"custominfo", "ywkd", "pmj", "lsdj", "djmx"}) {
-        const QByteArray sql =
-            QByteArray("select count(*) from sqlite_master where type='table' and name='") + table +
-            "'";
-        if (firstValue(handle.get(), sql.constData()) != QLatin1String("1"))
-            throw DbError(
-                QStringLiteral("不是本软件的数据库：缺少表 %1").arg(QString::fromLatin1(table)));
-    }
+    checkOpenBackup(handle.get());
+    return handle;
+}
+
+} // namespace
+
+void CheckBackupFile(const QString& file) {
+    openCheckedBackup(file);
 }
 
 QString RestoreDatabase(Database& db, const QString& file, const QString& safetyFolder,
@@ -78,17 +138,20 @@ QString RestoreDatabase(Database& db, const QString& file, const QString& safety
         throw DbError(QStringLiteral("数据库正在写入，稍后再试"));
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(db.filePath()).canonicalFilePath())
         throw DbError(QStringLiteral("所选文件就是正在使用的数据库"));
-    CheckBackupFile(file);
-    const QString safetyCopy = BackupDatabase(db, safetyFolder, moment);
-    SqliteHandle source = openReadOnly(file);
+    // Checked and copied through one connection: the file cannot be swapped
+    // between the check and the copy.
+    SqliteHandle source = openCheckedBackup(file);
+    // A damaged database is what a restore is often for; its copy is kept
+    // all the same, under a name no restore offers.
+    const QString safetyCopy = BackupDatabase(db, safetyFolder, moment, DamagedCopy::Keep);
     sqlite3_backup* backup = sqlite3_backup_init(live, "main", source.get(), "main");
     if (!backup)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(live)));
+        throw DbError::fromConnection(live);
     // One step copies every page in one write transaction of the live file:
     // a failure part-way rolls the live database back as it was.
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+        throw DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
     return safetyCopy;
 }

@@ -7,7 +7,9 @@ class Database;
 
 // Checks that a file is a sound database of this program before anything is
 // replaced: an SQLite file that passes the integrity check and holds the
-// program's tables. Throws DbError with the reason otherwise.
+// program's tables as real tables, with no object beside them but the
+// program's own indexes (no trigger, no view, no other table or index).
+// Throws DbError with the reason otherwise.
 void CheckBackupFile(const QString& file);
 
 // Restores a checked backup into the open database with SQLite's online

@@ -90,4 +90,12 @@ Outcome changeUser(Database& db, const Change& change) {
     return Outcome::Done;
 }
 
+bool resetToInitialPassword(Database& db, const QString& login, const QString& initialPassword) {
+    OperatorRepository operators(db);
+    if (!operators.findByLogin(login))
+        return false;
+    operators.setPasswordOfLogin(login, initialPassword);
+    return true;
+}
+
 } // namespace UserAdmin

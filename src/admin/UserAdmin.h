@@ -56,4 +56,8 @@ struct Change {
 // name that another user has is refused.
 Outcome changeUser(Database& db, const Change& change);
 
+// Gives every row of the login the initial password, which the login then
+// makes the operator replace. False when no operator has that login.
+bool resetToInitialPassword(Database& db, const QString& login, const QString& initialPassword);
+
 } // namespace UserAdmin

@@ -36,6 +36,20 @@ CChangePwdDlg::CChangePwdDlg(AppContext& context, QWidget* parent)
     layout->addLayout(buttons.row);
 }
 
+std::unique_ptr<CChangePwdDlg>
+CChangePwdDlg::required(AppContext& context, const QString& typedPassword, QWidget* parent) {
+    auto dialog = std::make_unique<CChangePwdDlg>(context, parent);
+    dialog->m_required = true;
+    dialog->m_old->setText(typedPassword);
+    dialog->m_old->setEnabled(false);
+    auto* reason =
+        new QLabel(QStringLiteral("您使用的是初始密码，请先设置自己的新密码。"), dialog.get());
+    reason->setObjectName(QStringLiteral("newPasswordRequiredHint"));
+    static_cast<QVBoxLayout*>(dialog->layout())->insertWidget(0, reason);
+    dialog->m_new->setFocus();
+    return dialog;
+}
+
 QLineEdit* CChangePwdDlg::passwordEdit(int ctrlId, const QString& name) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
@@ -48,13 +62,15 @@ void CChangePwdDlg::change() {
     Login::Change result = Login::Change::NoOperator;
     try {
         result = Login::changePassword(m_context.db, m_context.session.name(), m_old->text(),
-                                       m_new->text(), m_repeat->text());
+                                       m_new->text(), m_repeat->text(),
+                                       DataStore::initialPassword(m_context.files));
     } catch (const DbError& e) {
         m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
         return;
     }
     const QString text = Login::message(result);
-    if (!text.isEmpty())
+    // After a required change the cashier screen opening is the answer.
+    if (!text.isEmpty() && !(m_required && result == Login::Change::Changed))
         m_context.prompter.inform(this, QStringLiteral("提示"), text);
     if (result == Login::Change::Changed)
         accept();

@@ -2,6 +2,7 @@
 
 #include "admin/OperatorRepository.h"
 #include "app/AppContext.h"
+#include "app/Login.h"
 #include "app/WidgetLook.h"
 #include "store/DbError.h"
 
@@ -42,8 +43,18 @@ void CLoginDlg::buildControls() {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("用户名："), m_names);
     form->addRow(QStringLiteral("密  码："), m_passwordEdit);
-    auto* hint = new QLabel(hintText(DataStore::initialPassword(m_context.files)), this);
+    auto* hint = new QLabel(this);
     hint->setObjectName(QStringLiteral("initialPasswordHint"));
+    const QString initialPassword = DataStore::initialPassword(m_context.files);
+    try {
+        // Once 管理员 has a password of his own, the hint would only tell
+        // passers-by the password of every operator reset since.
+        if (Login::administratorHasInitialPassword(m_context.db, initialPassword))
+            hint->setText(hintText(initialPassword));
+    } catch (const DbError&) {
+        // The list of names below reports the failure to read operators.
+    }
+    hint->setVisible(!hint->text().isEmpty());
 
     const WidgetLook::DialogButtons buttons =
         WidgetLook::dialogButtons(QStringLiteral("确定"), this);

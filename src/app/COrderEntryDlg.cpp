@@ -164,9 +164,9 @@ bool COrderEntryDlg::openDatabase() {
         const QStringList messages = DataStore::open(m_context.db, m_context.files);
         for (const QString& message : messages)
             m_context.prompter.inform(this, QStringLiteral("提示"), message, true);
-    } catch (const DbError&) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), DataStore::connectionFailedText(),
-                                  true);
+    } catch (const DbError& e) {
+        m_context.prompter.inform(this, QStringLiteral("提示"),
+                                  DataStore::connectionFailedText() + u'\n' + e.text(), true);
         return false;
     }
     return true;
@@ -188,6 +188,16 @@ bool COrderEntryDlg::logIn() {
     if (result.outcome != Login::Outcome::Accepted)
         return false;
     m_context.session = OperatorSession::from(result.op);
+    if (Login::mustChooseNewPassword(dialog.password(),
+                                     DataStore::initialPassword(m_context.files))) {
+        // Cancelling ends the program as a failed login does: the initial
+        // password is known to everyone who read the README.
+        const auto change = CChangePwdDlg::required(m_context, dialog.password(), this);
+        if (m_context.runModal(*change) != QDialog::Accepted) {
+            m_context.session = OperatorSession();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -275,5 +285,7 @@ void COrderEntryDlg::runExitActions() {
                                       QStringLiteral("自动备份数据库失败：%1").arg(e.text()), true);
         }
     }
-    OrderColumnWidths::save(ProfileFile(m_context.files.bakIni()), m_orderPanel->columnWidths());
+    const ProfileFile bakIni(m_context.files.bakIni());
+    if (!OrderColumnWidths::save(bakIni, m_orderPanel->columnWidths()))
+        informNotSaved(m_context.prompter, this, bakIni.writeError());
 }

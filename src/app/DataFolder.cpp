@@ -1,5 +1,7 @@
 #include "app/DataFolder.h"
 
+#include "store/OwnerOnly.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +42,7 @@ QString resolve(const QString& option) {
                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
     folder = QDir(folder).absolutePath();
-    QDir().mkpath(folder);
+    OwnerOnly::makeFolder(folder);
     return folder;
 }
 

@@ -32,12 +32,25 @@ QString message(Outcome outcome) {
     return {};
 }
 
+bool mustChooseNewPassword(const QString& typedPassword, const QString& initialPassword) {
+    return typedPassword == initialPassword;
+}
+
+bool administratorHasInitialPassword(Database& db, const QString& initialPassword) {
+    const std::optional<Operator> admin =
+        OperatorRepository(db).findByLogin(QStringLiteral("管理员"));
+    return admin && PasswordHash::verify(admin->passwordHash, initialPassword);
+}
+
 Change changePassword(Database& db, const QString& login, const QString& oldPassword,
-                      const QString& newPassword, const QString& repeat) {
+                      const QString& newPassword, const QString& repeat,
+                      const QString& initialPassword) {
     if (newPassword.isEmpty() || repeat.isEmpty())
         return Change::NewPasswordEmpty;
     if (newPassword != repeat)
         return Change::RepeatDiffers;
+    if (newPassword == initialPassword)
+        return Change::SameAsInitial;
     OperatorRepository operators(db);
     const std::optional<Operator> found = operators.findByLogin(login);
     if (!found)
@@ -66,6 +79,8 @@ QString message(Change change) {
         return QStringLiteral("新密码两次输入不一样，请重新输入。");
     case Change::OldPasswordWrong:
         return QStringLiteral("旧密码不正确，请重新输入！");
+    case Change::SameAsInitial:
+        return QStringLiteral("新密码不能与初始密码相同，请重新输入。");
     case Change::NoOperator:
         break;
     }

@@ -20,9 +20,12 @@ QList<int> load(const ProfileFile& bakIni) {
     return widths;
 }
 
-void save(const ProfileFile& bakIni, const QList<int>& widths) {
-    for (int i = 0; i < widths.size() && i < kStoredColumns; ++i)
-        bakIni.writeInt(kSection, key(i + 1), widths.at(i));
+bool save(const ProfileFile& bakIni, const QList<int>& widths) {
+    for (int i = 0; i < widths.size() && i < kStoredColumns; ++i) {
+        if (!bakIni.writeInt(kSection, key(i + 1), widths.at(i)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace OrderColumnWidths

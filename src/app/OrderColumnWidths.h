@@ -13,6 +13,7 @@ constexpr int kDefaultWidth = 100;
 
 // Thirteen widths, element i for column i + 1.
 QList<int> load(const ProfileFile& bakIni);
-void save(const ProfileFile& bakIni, const QList<int>& widths);
+// False when Bak.ini could not be written; bakIni.writeError() tells why.
+bool save(const ProfileFile& bakIni, const QList<int>& widths);
 
 } // namespace OrderColumnWidths

@@ -32,3 +32,8 @@ QString MessageBoxPrompter::folderName(QWidget* parent, const QString& caption,
                                        const QString& folder) {
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
+
+void informNotSaved(Prompter& prompter, QWidget* parent, const QString& whyNot) {
+    prompter.inform(parent, QStringLiteral("提示"),
+                    QStringLiteral("设置没有保存！\n%1").arg(whyNot), true);
+}

@@ -25,6 +25,10 @@ public:
                                const QString& folder) = 0;
 };
 
+// Tells the operator that settings were not saved, and why; no success
+// message may follow.
+void informNotSaved(Prompter& prompter, QWidget* parent, const QString& whyNot);
+
 // The production prompter: QMessageBox and the platform's file dialogs.
 class MessageBoxPrompter : public Prompter {
 public:

@@ -372,7 +372,9 @@ void CPhotoSelectDlg::chooseTarget() {
 }
 
 void CPhotoSelectDlg::onCopySwitchClicked(bool on) {
-    ProfileFile(m_context.files.bakIni()).writeInt(kSection, kCopyKey, on ? 1 : 0);
+    const ProfileFile bak(m_context.files.bakIni());
+    if (!bak.writeInt(kSection, kCopyKey, on ? 1 : 0))
+        informNotSaved(m_context.prompter, this, bak.writeError());
 }
 
 PhotoCopy::Outcome CPhotoSelectDlg::copyWithProgress(const QString& target) {

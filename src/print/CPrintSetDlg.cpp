@@ -378,7 +378,12 @@ void CPrintSetDlg::chooseFont(ReceiptElement element) {
 }
 
 void CPrintSetDlg::save() {
-    PrintSettingsFile::write(ProfileFile(m_files.printIni()), currentSettings());
+    const ProfileFile file(m_files.printIni());
+    if (!PrintSettingsFile::write(file, currentSettings())) {
+        // The dialog stays open with what the operator set.
+        informNotSaved(m_prompter, this, file.writeError());
+        return;
+    }
     accept();
 }
 

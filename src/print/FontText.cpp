@@ -17,19 +17,24 @@ int mulDiv(qint64 a, qint64 b, qint64 c) {
     return static_cast<int>(n >= 0 ? (n + half) / c : (n - half) / c);
 }
 
-bool readLong(const QString& field, int* out) {
+// print.ini is a text file anyone may edit: a field beyond what a font can
+// be (more than 720 pt, a weight past 1000) is read as the nearest sane value,
+// so that no computation with it can overflow.
+constexpr int kMaxFontField = 7200;
+
+bool readLong(const QString& field, int* out, int low = -kMaxFontField, int high = kMaxFontField) {
     bool ok = false;
-    const int v = field.trimmed().toInt(&ok);
+    const qlonglong v = field.trimmed().toLongLong(&ok);
     if (ok)
-        *out = v;
+        *out = int(std::clamp<qlonglong>(v, low, high));
     return ok;
 }
 
 bool readByte(const QString& field, uint* out) {
     bool ok = false;
-    const uint v = field.trimmed().toUInt(&ok);
+    const qulonglong v = field.trimmed().toULongLong(&ok);
     if (ok)
-        *out = v & 0xFF;
+        *out = uint(v & 0xFF);
     return ok;
 }
 
@@ -62,7 +67,8 @@ QString chineseFamily(bool sans) {
 } // namespace
 
 int fontHeightForDevice(int sizeTenths, int dpiY) {
-    return mulDiv(sizeTenths / 10, dpiY, 72);
+    return mulDiv(std::clamp(sizeTenths, -kMaxFontField, kMaxFontField) / 10,
+                  std::clamp(dpiY, 0, kMaxFontField), 72);
 }
 
 std::optional<LogFont> parseFontFields(const QString& text) {
@@ -75,7 +81,7 @@ std::optional<LogFont> parseFontFields(const QString& text) {
     const bool numbersOk =
         readLong(parts[0], &s.height) && readLong(parts[1], &s.width) &&
         readLong(parts[2], &s.escapement) && readLong(parts[3], &s.orientation) &&
-        readLong(parts[4], &s.weight) && readByte(parts[5], &s.italic) &&
+        readLong(parts[4], &s.weight, 0, 1000) && readByte(parts[5], &s.italic) &&
         readByte(parts[6], &s.underline) && readByte(parts[7], &s.strikeOut) &&
         readByte(parts[8], &s.charSet) && readByte(parts[9], &s.outPrecision) &&
         readByte(parts[10], &s.clipPrecision) && readByte(parts[11], &s.quality) &&
@@ -142,7 +148,7 @@ QFont receiptFont(const LogFont& logFont, const QPaintDevice* device) {
     const QFontMetricsF metrics(font, device);
     const qreal actual = metrics.ascent() + metrics.descent();
     if (actual > 0)
-        font.setPixelSize(std::max(1, qRound(cell * cell / actual)));
+        font.setPixelSize(std::max(1, qRound(qreal(cell) * cell / actual)));
     return font;
 }
 

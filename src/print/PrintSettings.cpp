@@ -90,9 +90,12 @@ PrintSettings read(const ProfileFile& file) {
     return s;
 }
 
-void write(const ProfileFile& file, const PrintSettings& s) {
+bool write(const ProfileFile& file, const PrintSettings& s) {
+    // The first key that cannot be written stops the save: the rest would
+    // fail the same way, and the first reason is the one to tell.
+    bool written = true;
     const auto put = [&](const QString& name, const QString& value) {
-        file.writeString(kSection, name, value);
+        written = written && file.writeString(kSection, name, value);
     };
     put(QStringLiteral("PaperWidth"), QString::number(s.paperWidth));
     put(QStringLiteral("PaperHeight"), QString::number(s.paperHeight));
@@ -112,6 +115,7 @@ void write(const ProfileFile& file, const PrintSettings& s) {
     put(QStringLiteral("blSumPayBack"), QString::number(s.oneLineHeader ? 1 : 0));
     put(QStringLiteral("CustomInfo"), s.title);
     put(QStringLiteral("Endmsg"), s.greeting);
+    return written;
 }
 
 PrintSettings loadOrCreate(const DataFolderFiles& files) {

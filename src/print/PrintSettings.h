@@ -80,7 +80,8 @@ QString firstRunFont(ReceiptElement element);
 // Every key, with the values of absent keys where one is missing.
 PrintSettings read(const ProfileFile& file);
 // Writes every key; the lengths and texts as they are.
-void write(const ProfileFile& file, const PrintSettings& settings);
+// False when the file could not be written; file.writeError() tells why.
+bool write(const ProfileFile& file, const PrintSettings& settings);
 
 // The settings of the data folder's print.ini; a missing file is first
 // written whole with the first-run values.

@@ -4,7 +4,18 @@
 
 #include <numeric>
 
+#include <algorithm>
+
 namespace {
+
+// Two hundred metres, far past any receipt: print.ini is a text file anyone
+// may edit, and a length of two billion would overflow every sum of the
+// layout.
+constexpr int kMaxLength = 2000000;
+
+int clampedLength(int tenthsMm) {
+    return std::clamp(tenthsMm, -kMaxLength, kMaxLength);
+}
 
 int length(const QString& text, int dpi) {
     return toDeviceUnits(TextNumber::leadingInt(text), dpi);
@@ -13,7 +24,8 @@ int length(const QString& text, int dpi) {
 } // namespace
 
 int toDeviceUnits(int tenthsMm, int dpi) {
-    return static_cast<int>(static_cast<qint64>(tenthsMm) * dpi / 254);
+    return static_cast<int>(static_cast<qint64>(clampedLength(tenthsMm)) *
+                            std::clamp(dpi, 0, kMaxDpi) / 254);
 }
 
 int ReceiptLayout::totalWidth() const {
@@ -24,8 +36,8 @@ ReceiptLayout layoutFromSettings(const PrintSettings& s, int dpiX, int dpiY) {
     ReceiptLayout l;
     l.dpiX = dpiX;
     l.dpiY = dpiY;
-    l.paperWidth = s.paperWidth;
-    l.paperHeight = s.paperHeight;
+    l.paperWidth = std::clamp(s.paperWidth, 1, kMaxLength);
+    l.paperHeight = std::clamp(s.paperHeight, 1, kMaxLength);
     l.paperDirection = s.paperDirection;
     l.left = length(s.left, dpiX);
     l.right = length(s.right, dpiX);

@@ -6,8 +6,12 @@
 
 class DataFolderFiles;
 
+// The finest device resolution a length is converted for.
+constexpr int kMaxDpi = 9600;
+
 // A length of print.ini (tenths of a millimetre) in dots of a device:
-// value × resolution ÷ 254, truncated.
+// value × resolution ÷ 254, truncated; lengths beyond two hundred metres
+// count as two hundred metres.
 int toDeviceUnits(int tenthsMm, int dpi);
 
 // The receipt layout for one device: the paper as stored, every other length
@@ -16,8 +20,8 @@ int toDeviceUnits(int tenthsMm, int dpi);
 struct ReceiptLayout {
     int dpiX = 0;
     int dpiY = 0;
-    int paperWidth = 0;  // tenths of a millimetre
-    int paperHeight = 0; // tenths of a millimetre
+    int paperWidth = 0;  // tenths of a millimetre, 1 to two hundred metres
+    int paperHeight = 0; // tenths of a millimetre, 1 to two hundred metres
     int paperDirection = 1;
     int left = 0, right = 0, top = 0, bottom = 0;
     int lineSpacing = 0;

@@ -31,11 +31,16 @@ QList<BusinessRule> LoadBusinessRules(const QString& path) {
     return rules;
 }
 
-bool SaveBusinessRules(const QString& path, const QList<BusinessRule>& rules) {
+bool SaveBusinessRules(const QString& path, const QList<BusinessRule>& rules, QString* whyNot) {
     QList<QStringList> records;
     for (const BusinessRule& r : rules)
         records.append({r.keyword, r.category, r.name});
-    return ListFile(path, 3).save(records);
+    const ListFile file(path, 3);
+    if (file.save(records))
+        return true;
+    if (whyNot)
+        *whyNot = file.writeError();
+    return false;
 }
 
 std::optional<int> MatchBusiness(const QString& name, const QList<BusinessEntry>& entries,

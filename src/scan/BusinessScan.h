@@ -28,7 +28,9 @@ struct BusinessRule {
 QList<BusinessEntry> LoadBusinessList(Database& db, const QString& owner);
 
 QList<BusinessRule> LoadBusinessRules(const QString& path);
-bool SaveBusinessRules(const QString& path, const QList<BusinessRule>& rules);
+// False when the file could not be written; `whyNot` then tells the operator why.
+bool SaveBusinessRules(const QString& path, const QList<BusinessRule>& rules,
+                       QString* whyNot = nullptr);
 
 // The business a folder or file name stands for: the last rule whose keyword
 // occurs in the name and whose business is in the list wins; failing that, the

@@ -122,6 +122,8 @@ void CAddSizeDlg::deleteSize() {
 }
 
 void CAddSizeDlg::done(int result) {
-    SaveStandardSizes(m_context.files.sizeFile(), sizes());
+    QString whyNot;
+    if (!SaveStandardSizes(m_context.files.sizeFile(), sizes(), &whyNot))
+        informNotSaved(m_context.prompter, this, whyNot);
     QDialog::done(result);
 }

@@ -126,9 +126,10 @@ void CBusinessScanDlg::loadBusinesses(const QString& owner) {
 
 void CBusinessScanDlg::storeSwitches() {
     const ProfileFile bak(m_context.files.bakIni());
-    bak.writeInt(kSection, QStringLiteral("Scanxcyw"), m_albums->isChecked() ? 1 : 0);
-    bak.writeInt(kSection, QStringLiteral("Scandpyw"), m_singles->isChecked() ? 1 : 0);
-    bak.writeInt(kSection, QStringLiteral("SubFloder"), m_subfolders->isChecked() ? 1 : 0);
+    if (!(bak.writeInt(kSection, QStringLiteral("Scanxcyw"), m_albums->isChecked() ? 1 : 0) &&
+          bak.writeInt(kSection, QStringLiteral("Scandpyw"), m_singles->isChecked() ? 1 : 0) &&
+          bak.writeInt(kSection, QStringLiteral("SubFloder"), m_subfolders->isChecked() ? 1 : 0)))
+        informNotSaved(m_context.prompter, this, bak.writeError());
 }
 
 void CBusinessScanDlg::chooseFolder() {

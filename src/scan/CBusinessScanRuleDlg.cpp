@@ -157,10 +157,17 @@ void CBusinessScanRuleDlg::deleteRule() {
 
 void CBusinessScanRuleDlg::done(int result) {
     const ProfileFile bak(m_context.files.bakIni());
-    bak.writeInt(kSection, QStringLiteral("Scanxcsl"), m_albumQuantity->isChecked() ? 1 : 0);
-    bak.writeInt(kSection, QStringLiteral("Scandpsl"), m_singleQuantity->isChecked() ? 1 : 0);
-    bak.writeString(kSection, QStringLiteral("qian1"), m_qian1->text());
-    bak.writeString(kSection, QStringLiteral("qian2"), m_qian2->text());
-    SaveBusinessRules(m_context.files.businessRuleFile(), rules());
+    QString whyNot;
+    if (!(bak.writeInt(kSection, QStringLiteral("Scanxcsl"),
+                       m_albumQuantity->isChecked() ? 1 : 0) &&
+          bak.writeInt(kSection, QStringLiteral("Scandpsl"),
+                       m_singleQuantity->isChecked() ? 1 : 0) &&
+          bak.writeString(kSection, QStringLiteral("qian1"), m_qian1->text()) &&
+          bak.writeString(kSection, QStringLiteral("qian2"), m_qian2->text())))
+        whyNot = bak.writeError();
+    else
+        SaveBusinessRules(m_context.files.businessRuleFile(), rules(), &whyNot);
+    if (!whyNot.isEmpty())
+        informNotSaved(m_context.prompter, this, whyNot);
     QDialog::done(result);
 }

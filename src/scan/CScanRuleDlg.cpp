@@ -209,10 +209,15 @@ void CScanRuleDlg::renumber() {
 
 void CScanRuleDlg::save() {
     const ProfileFile bak(m_context.files.bakIni());
-    bak.writeInt(kSection, QStringLiteral("blsum"), m_quantityOn->isChecked() ? 1 : 0);
-    bak.writeInt(kSection, QStringLiteral("blpmj"), m_typeOn->isChecked() ? 1 : 0);
-    bak.writeString(kSection, QStringLiteral("flag"), m_suffixes->text());
-    SaveScanRules(m_context.files.scanRuleFile(), rules());
+    QString whyNot;
+    if (!(bak.writeInt(kSection, QStringLiteral("blsum"), m_quantityOn->isChecked() ? 1 : 0) &&
+          bak.writeInt(kSection, QStringLiteral("blpmj"), m_typeOn->isChecked() ? 1 : 0) &&
+          bak.writeString(kSection, QStringLiteral("flag"), m_suffixes->text())))
+        whyNot = bak.writeError();
+    else
+        SaveScanRules(m_context.files.scanRuleFile(), rules(), &whyNot);
+    if (!whyNot.isEmpty())
+        informNotSaved(m_context.prompter, this, whyNot);
 }
 
 void CScanRuleDlg::closeEvent(QCloseEvent* event) {

@@ -20,9 +20,14 @@ QList<StandardSize> LoadStandardSizes(const QString& path) {
     return sizes;
 }
 
-bool SaveStandardSizes(const QString& path, const QList<StandardSize>& sizes) {
+bool SaveStandardSizes(const QString& path, const QList<StandardSize>& sizes, QString* whyNot) {
     QList<QStringList> records;
     for (const StandardSize& s : sizes)
         records.append({s.name, s.length, s.width});
-    return ListFile(path, 3).save(records);
+    const ListFile file(path, 3);
+    if (file.save(records))
+        return true;
+    if (whyNot)
+        *whyNot = file.writeError();
+    return false;
 }

@@ -23,4 +23,6 @@ struct StandardSize {
 };
 
 QList<StandardSize> LoadStandardSizes(const QString& path);
-bool SaveStandardSizes(const QString& path, const QList<StandardSize>& sizes);
+// False when the file could not be written; `whyNot` then tells the operator why.
+bool SaveStandardSizes(const QString& path, const QList<StandardSize>& sizes,
+                       QString* whyNot = nullptr);

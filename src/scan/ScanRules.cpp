@@ -71,11 +71,16 @@ QList<ScanRule> LoadScanRules(const QString& path) {
     return rules;
 }
 
-bool SaveScanRules(const QString& path, const QList<ScanRule>& rules) {
+bool SaveScanRules(const QString& path, const QList<ScanRule>& rules, QString* whyNot) {
     QList<QStringList> records;
     for (const ScanRule& r : rules)
         records.append({r.keyword, r.type});
-    return ListFile(path, 2).save(records);
+    const ListFile file(path, 2);
+    if (file.save(records))
+        return true;
+    if (whyNot)
+        *whyNot = file.writeError();
+    return false;
 }
 
 ScanRecognition ReadScanRecognition(const DataFolderFiles& files) {

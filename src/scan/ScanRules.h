@@ -48,7 +48,8 @@ std::optional<ScanTypeMatch> MatchScanRule(const QString& fileName, bool typeOn,
 
 // ScandRule.ini as rules, and back.
 QList<ScanRule> LoadScanRules(const QString& path);
-bool SaveScanRules(const QString& path, const QList<ScanRule>& rules);
+// False when the file could not be written; `whyNot` then tells the operator why.
+bool SaveScanRules(const QString& path, const QList<ScanRule>& rules, QString* whyNot = nullptr);
 
 // The recognition switches of Bak.ini [ScanSeting] as one scan reads them.
 struct ScanRecognition {

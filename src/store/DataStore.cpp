@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
 DataFolderFiles::DataFolderFiles(QString folder) : m_folder(std::move(folder)) {}
 
 QString DataFolderFiles::file(const QString& name) const { return QDir(m_folder).filePath(name); }
@@ -33,6 +35,13 @@ QString initialPassword(const DataFolderFiles& files) {
 
 QStringList open(Database& db, const DataFolderFiles& files) {
     db.openFile(files.databasePath());
+    // The engine opens a file it may not write for reading only; the first
+    // sale would then fail instead of the start.
+    if (db.isReadOnly()) {
+        db.close();
+        throw DbError::fromEngine(SQLITE_READONLY,
+                                  QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+    }
     const bool empty =
         db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt() ==
         0;

@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include "store/OwnerOnly.h"
 #include "store/Rows.h"
 
 #include <sqlite3.h>
@@ -13,13 +14,15 @@
 
 namespace {
 
-QString errorText(const QSqlError& error) {
+DbError engineError(const QSqlError& error) {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
     if (text.isEmpty())
         text = error.driverText();
-    return text;
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric ? DbError::fromEngine(code, text) : DbError(text);
 }
 
 QString nextConnectionName() {
@@ -38,20 +41,24 @@ Database::~Database() {
 void Database::openFile(const QString& path) {
     close();
     m_path = path;
+    // A new file is made for its owner only before the engine fills it; an
+    // older one is tightened (its journal files take its rights).
+    if (!OwnerOnly::createFile(path))
+        OwnerOnly::restrictFile(path);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
     if (!m_db.open()) {
-        const QString text = errorText(m_db.lastError());
+        const DbError error = engineError(m_db.lastError());
         close();
-        throw DbError(text);
+        throw error;
     }
     // SQLite opens any file lazily; reading the schema proves it is a database.
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        const QString text = errorText(probe.lastError());
+        const DbError error = engineError(probe.lastError());
         probe = QSqlQuery();
         close();
-        throw DbError(text);
+        throw error;
     }
     probe = QSqlQuery();
     exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -117,6 +124,11 @@ bool Database::isOpen() const {
     return m_db.isValid() && m_db.isOpen();
 }
 
+bool Database::isReadOnly() {
+    sqlite3* handle = sqliteHandle();
+    return handle && sqlite3_db_readonly(handle, "main") == 1;
+}
+
 bool Database::isSqlite() const {
     return m_db.driverName() == QLatin1String("QSQLITE");
 }
@@ -140,11 +152,11 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(errorText(query.lastError()));
+        throw engineError(query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError(errorText(query.lastError()));
+        throw engineError(query.lastError());
     return query;
 }
 
@@ -173,7 +185,7 @@ QVariant Database::dateTimeValue(const QDateTime& moment) const {
 
 void Database::beginTransaction() {
     if (m_depth == 0 && !m_db.transaction())
-        throw DbError(errorText(m_db.lastError()));
+        throw engineError(m_db.lastError());
     ++m_depth;
 }
 
@@ -181,10 +193,10 @@ void Database::commit() {
     if (m_depth <= 0) // an inner failure already rolled everything back
         throw DbError(QStringLiteral("事务已回滚，没有保存任何内容"));
     if (m_depth == 1 && !m_db.commit()) {
-        const QString text = errorText(m_db.lastError());
+        const DbError error = engineError(m_db.lastError());
         m_db.rollback();
         m_depth = 0;
-        throw DbError(text);
+        throw error;
     }
     --m_depth;
 }
@@ -222,14 +234,14 @@ PreparedStatement::PreparedStatement(Database& db, const QString& sql) : m_query
         throw DbError(QStringLiteral("数据库未打开"));
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw DbError(errorText(m_query.lastError()));
+        throw engineError(m_query.lastError());
 }
 
 void PreparedStatement::run(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, values.at(i));
     if (!m_query.exec())
-        throw DbError(errorText(m_query.lastError()));
+        throw engineError(m_query.lastError());
 }
 
 namespace {

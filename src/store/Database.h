@@ -31,6 +31,8 @@ public:
     void openFile(const QString& path);
     void close();
     bool isOpen() const;
+    // True when the engine could open the file for reading only.
+    bool isReadOnly();
     QString filePath() const { return m_path; }
 
     bool isSqlite() const;

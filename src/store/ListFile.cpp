@@ -1,9 +1,9 @@
 #include "store/ListFile.h"
 
+#include "store/SettingsFileWrite.h"
 #include "store/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 ListFile::ListFile(QString path, int linesPerRecord)
     : m_path(std::move(path)), m_linesPerRecord(qMax(1, linesPerRecord)) {}
@@ -29,9 +29,6 @@ QList<QStringList> ListFile::load() const {
 }
 
 bool ListFile::save(const QList<QStringList>& records) const {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QStringList& record : records) {
         for (int f = 0; f < m_linesPerRecord; ++f) {
@@ -42,6 +39,5 @@ bool ListFile::save(const QList<QStringList>& records) const {
             bytes += "\r\n";
         }
     }
-    file.write(bytes);
-    return file.commit();
+    return writeSettingsFile(m_path, bytes, &m_writeError);
 }

@@ -1,11 +1,11 @@
 #include "store/ProfileFile.h"
 
+#include "store/SettingsFileWrite.h"
 #include "store/TextCodec.h"
 #include "store/TextNumber.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -125,16 +125,12 @@ bool ProfileFile::writeString(const QString& section, const QString& key,
         lines.append(u'[' + section + u']');
         lines.append(entry);
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString& line : std::as_const(lines)) {
         bytes += TextCodec::toLocal8(line);
         bytes += "\r\n";
     }
-    file.write(bytes);
-    return file.commit();
+    return writeSettingsFile(m_path, bytes, &m_writeError);
 }
 
 bool ProfileFile::writeInt(const QString& section, const QString& key, int value) const {

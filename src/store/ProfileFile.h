@@ -22,14 +22,18 @@ public:
     int readInt(const QString& section, const QString& key, int defaultValue) const;
 
     // Stores the value in place, or at the end of its section; creates the
-    // section and the file when missing. Returns false when the file could not
-    // be written (callers may ignore it, as the screens do).
+    // section and the file when missing. The file is replaced whole or not at
+    // all. Returns false when it could not be written; writeError() then
+    // tells why.
     bool writeString(const QString& section, const QString& key, const QString& value) const;
     bool writeInt(const QString& section, const QString& key, int value) const;
+    // Why the last write failed, for the operator; empty after a success.
+    const QString& writeError() const { return m_writeError; }
 
 private:
     QStringList readLines() const;
     QString m_path;
+    mutable QString m_writeError;
 };
 
 namespace Settings {

@@ -66,7 +66,7 @@ Rows::Rows(Database& db, const QString& sql, const QVariantList& values)
         if (sqlite3_prepare_v2(connection, m_sql.constData(), int(m_sql.size()), &m_statement,
                                nullptr) != SQLITE_OK) {
             sqlite3_finalize(m_statement);
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(connection)));
+            throw DbError::fromConnection(connection);
         }
     }
     for (int i = 0; i < values.size(); ++i)
@@ -92,7 +92,7 @@ bool Rows::next() {
 }
 
 void Rows::fail() const {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))));
+    throw DbError::fromConnection(sqlite3_db_handle(m_statement));
 }
 
 QString Rows::text(int column) const {

@@ -70,16 +70,41 @@ QString createCzqx(Database& db) {
         .arg(autoKey(db));
 }
 
-void addDefaultOperator(Database& db, const QString& initialPassword, QStringList* messages) {
+void insertFirstOperator(Database& db, const QString& passwordHash) {
+    QVariantList values{QStringLiteral("管理员"), QStringLiteral("管理员"), QStringLiteral("010"),
+                        passwordHash};
+    for (int i = 0; i < 17; ++i)
+        values.append(QStringLiteral("1"));
+    db.exec(QStringLiteral("insert into czqx(logo,zsxm,tel,psw,gly,ywdj,pmj,dysz,khgl,xzkh,"
+                           "xgkh,sckh,dldj,yck,qkhx,kd,tjcx,cdlsdj,dclsdj,sclsdj,bfhy) "
+                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            values);
+}
+
+// The table and its first operator appear together or not at all: a start
+// killed in between would otherwise leave a table that no start fills again.
+// The hash is slow, so it is made before the transaction begins.
+void createOperatorTable(Database& db, const QString& initialPassword, QStringList* messages) {
     try {
-        QVariantList values{QStringLiteral("管理员"), QStringLiteral("管理员"),
-                            QStringLiteral("010"), PasswordHash::hash(initialPassword)};
-        for (int i = 0; i < 17; ++i)
-            values.append(QStringLiteral("1"));
-        db.exec(QStringLiteral("insert into czqx(logo,zsxm,tel,psw,gly,ywdj,pmj,dysz,khgl,xzkh,"
-                               "xgkh,sckh,dldj,yck,qkhx,kd,tjcx,cdlsdj,dclsdj,sclsdj,bfhy) "
-                               "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                values);
+        const QString hash = PasswordHash::hash(initialPassword);
+        db.inTransaction([&] {
+            db.exec(createCzqx(db));
+            insertFirstOperator(db, hash);
+        });
+    } catch (const DbError& e) {
+        messages->append(e.text());
+    }
+}
+
+// An operator table without a single row locks every operator out, and the
+// program has no other way in. Earlier versions left such a table when a
+// first start was killed; whoever could empty it could also write any row.
+void refillEmptyOperatorTable(Database& db, const QString& initialPassword, QStringList* messages) {
+    try {
+        if (db.scalar(QStringLiteral("select count(*) from czqx")).toInt() > 0)
+            return;
+        const QString hash = PasswordHash::hash(initialPassword);
+        db.inTransaction([&] { insertFirstOperator(db, hash); });
     } catch (const DbError& e) {
         messages->append(e.text());
     }
@@ -100,6 +125,42 @@ void addColumns(Database& db, const QString& table, const QStringList& columns,
 
 // --- numbered steps of our own ---------------------------------------------
 
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+
+const IndexDef kLookupIndexes[] = {
+    {"ix_lsdj_khmc", "lsdj", "khmc"},
+    {"ix_djmx_dh", "djmx", "dh"},
+    {"ix_yck_kh_bh", "yck", "kh, bh"},
+    {"ix_hxjl_kh", "hxjl", "kh"},
+    {"ix_ywkd_owner", "ywkd", "kh, ywlx, ywlb"},
+    {"ix_pmj_owner", "pmj", "kh, jglx"},
+    {"ix_custominfo_kh", "custominfo", "kh"},
+    {"ix_czqx_logo", "czqx", "logo"},
+};
+
+// A shop of ten years holds a million orders: the history by date, the
+// debts of all customers and the sales figures read covering indexes
+// instead of walking the tables (the statistics read nothing else).
+const IndexDef kReportIndexes[] = {
+    {"ix_lsdj_sj", "lsdj", "sj"},
+    {"ix_lsdj_debt", "lsdj", "khmc, xs, je, yh"},
+    {"ix_djmx_items", "djmx", "ywlb, ywmc, sl, xj"},
+    {"ix_djmx_areas", "djmx", "ywlx, mj, xj"},
+};
+
+const IndexDef kOrderNumberIndex{"ix_lsdj_dh", "lsdj", "dh"};
+
+void createIndex(Database& db, const IndexDef& index, bool unique = false) {
+    db.exec(QStringLiteral("create %1index if not exists %2 on %3(%4)")
+                .arg(unique ? QStringLiteral("unique ") : QString(),
+                     QString::fromLatin1(index.name), QString::fromLatin1(index.table),
+                     QString::fromLatin1(index.columns)));
+}
+
 void stepIndexes(Database& db) {
     // An old database may already hold one order number twice; it keeps its
     // rows and gets a plain index, the screens still check before saving.
@@ -107,21 +168,9 @@ void stepIndexes(Database& db) {
         db.scalar(QStringLiteral("select count(*) from (select dh from lsdj group by dh "
                                  "having count(*) > 1) d"))
             .toInt() > 0;
-    db.exec(duplicateNumbers ? QStringLiteral("create index if not exists ix_lsdj_dh on lsdj(dh)")
-                             : QStringLiteral("create unique index if not exists ix_lsdj_dh "
-                                              "on lsdj(dh)"));
-    static const char* const statements[] = {
-        "create index if not exists ix_lsdj_khmc on lsdj(khmc)",
-        "create index if not exists ix_djmx_dh on djmx(dh)",
-        "create index if not exists ix_yck_kh_bh on yck(kh, bh)",
-        "create index if not exists ix_hxjl_kh on hxjl(kh)",
-        "create index if not exists ix_ywkd_owner on ywkd(kh, ywlx, ywlb)",
-        "create index if not exists ix_pmj_owner on pmj(kh, jglx)",
-        "create index if not exists ix_custominfo_kh on custominfo(kh)",
-        "create index if not exists ix_czqx_logo on czqx(logo)",
-    };
-    for (const char* sql : statements)
-        db.exec(QString::fromLatin1(sql));
+    createIndex(db, kOrderNumberIndex, !duplicateNumbers);
+    for (const IndexDef& index : kLookupIndexes)
+        createIndex(db, index);
 }
 
 void stepHashPasswords(Database& db) {
@@ -138,18 +187,9 @@ void stepHashPasswords(Database& db) {
                 {PasswordHash::hash(password), bh});
 }
 
-// A shop of ten years holds a million orders: the history by date, the
-// debts of all customers and the sales figures read covering indexes
-// instead of walking the tables (the statistics read nothing else).
 void stepReportIndexes(Database& db) {
-    static const char* const statements[] = {
-        "create index if not exists ix_lsdj_sj on lsdj(sj)",
-        "create index if not exists ix_lsdj_debt on lsdj(khmc, xs, je, yh)",
-        "create index if not exists ix_djmx_items on djmx(ywlb, ywmc, sl, xj)",
-        "create index if not exists ix_djmx_areas on djmx(ywlx, mj, xj)",
-    };
-    for (const char* sql : statements)
-        db.exec(QString::fromLatin1(sql));
+    for (const IndexDef& index : kReportIndexes)
+        createIndex(db, index);
     // Row counts per key let the engine skip ahead over repeated names.
     db.exec(QStringLiteral("analyze"));
 }
@@ -186,6 +226,16 @@ void runOwnSteps(Database& db, QStringList* messages) {
             messages->append(e.text());
             return; // later steps may rely on this one
         }
+    }
+}
+
+// A clear-text password may come back at any time, with a restored backup of
+// an old version or a row written by hand: every start hashes what it finds.
+void hashClearTextPasswords(Database& db, QStringList* messages) {
+    try {
+        db.inTransaction([&] { stepHashPasswords(db); });
+    } catch (const DbError& e) {
+        messages->append(e.text());
     }
 }
 
@@ -235,12 +285,36 @@ QStringList upgrade(Database& db, const QString& initialPassword) {
     } catch (const DbError& e) {
         messages.append(e.text());
     }
-    if (!canRead(db, QStringLiteral("czqx"))) {
-        tryExec(db, createCzqx(db), &messages);
-        addDefaultOperator(db, initialPassword, &messages);
-    }
+    if (!canRead(db, QStringLiteral("czqx")))
+        createOperatorTable(db, initialPassword, &messages);
+    else
+        refillEmptyOperatorTable(db, initialPassword, &messages);
     runOwnSteps(db, &messages);
+    hashClearTextPasswords(db, &messages);
     return messages;
+}
+
+QStringList ownTables() {
+    return {QStringLiteral("custominfo"), QStringLiteral("ywkd"), QStringLiteral("pmj"),
+            QStringLiteral("lsdj"),       QStringLiteral("djmx"), QStringLiteral("yck"),
+            QStringLiteral("hxjl"),       QStringLiteral("czqx")};
+}
+
+QString versionTable() {
+    return QStringLiteral("pavo_schema");
+}
+
+QHash<QString, QString> ownIndexes() {
+    QHash<QString, QString> indexes;
+    const auto add = [&](const IndexDef& index) {
+        indexes.insert(QString::fromLatin1(index.name), QString::fromLatin1(index.table));
+    };
+    add(kOrderNumberIndex);
+    for (const IndexDef& index : kLookupIndexes)
+        add(index);
+    for (const IndexDef& index : kReportIndexes)
+        add(index);
+    return indexes;
 }
 
 int appliedStep(Database& db) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,18 @@ void createBaseTables(Database& db);
 
 // The upgrade, in its fixed order: the deposit, write-off and operator tables
 // created when they cannot be read, the added columns of custominfo and djmx,
-// the default operator with the given initial password when czqx is created,
-// then the numbered steps of our own (indexes, hashed passwords).
+// the default operator with the given initial password when czqx is created
+// or holds no row at all, then the numbered steps of our own (indexes, hashed
+// passwords); last, any clear-text password found is hashed.
 // Returns the error texts to show; start-up goes on after each.
 QStringList upgrade(Database& db, const QString& initialPassword);
+
+// The eight tables of the shop's data.
+QStringList ownTables();
+// Every index the upgrade creates, by name, with the table it is on.
+QHash<QString, QString> ownIndexes();
+// The table that records the numbered steps.
+QString versionTable();
 
 // The highest numbered step of our own that has been applied.
 int appliedStep(Database& db);

@@ -1,9 +1,11 @@
 #include "TestData.h"
 
 #include "admin/Backup.h"
+#include "app/DataFolder.h"
 #include "app/ExitActions.h"
 #include "store/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -101,6 +103,9 @@ private slots:
     void copyLeavesOutWorkNotYetCommitted();
     void copyInsideATransactionIsRefused();
     void failuresAreReported();
+    void damagedDatabaseLeavesNoBackup();
+    void leftOverPartsOfDeadWritersAreRemoved();
+    void copiesAndFoldersAreForTheOwnerOnly();
     void automaticBackupAtExit_data();
     void automaticBackupAtExit();
 };
@@ -215,6 +220,80 @@ void TestBackup::failuresAreReported() {
     QVERIFY_THROWS_EXCEPTION(DbError, BackupDatabase(data.db, QString(), kMoment));
     Database closed;
     QVERIFY_THROWS_EXCEPTION(DbError, BackupDatabase(closed, data.folder.filePath("bak"), kMoment));
+}
+
+void TestBackup::damagedDatabaseLeavesNoBackup() {
+    DamagedShop shop;
+    Database db;
+    db.openFile(shop.folder.files().databasePath());
+    const QString folder = shop.folder.filePath("bak");
+    try {
+        BackupDatabase(db, folder, kMoment);
+        QFAIL("a damaged database was backed up");
+    } catch (const DamagedDatabaseError& e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("数据库文件已损坏")), qPrintable(e.text()));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    // Before a restore the damaged data is all there is: it is kept, under a
+    // name that is no backup's.
+    const QString kept = BackupDatabase(db, folder, kMoment, DamagedCopy::Keep);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"20250305080000.damaged"});
+    QCOMPARE(QFileInfo(kept).fileName(), QStringLiteral("20250305080000.damaged"));
+}
+
+void TestBackup::leftOverPartsOfDeadWritersAreRemoved() {
+    FreshDatabase data;
+    const QString folder = data.folder.filePath("bak");
+    QDir().mkpath(folder);
+    // Process numbers above any system's limit belong to no running process.
+    const QString dead = "bak/20250304170000.mdb.2147483646.part";
+    const QString own =
+        QStringLiteral("bak/20250304170000.mdb.%1.part").arg(QCoreApplication::applicationPid());
+    const QString running = QStringLiteral("bak/20250304170000.mdb.1.part"); // init is running
+    const QString notOurs = "bak/notes.part";
+    for (const QString& name : {dead, own, running, notOurs})
+        data.folder.writeFile(name, "half a copy");
+    BackupDatabase(data.db, folder, kMoment);
+    QVERIFY(!QFileInfo::exists(data.folder.filePath(dead)));
+    QVERIFY(!QFileInfo::exists(data.folder.filePath(own)));
+    QVERIFY(QFileInfo::exists(data.folder.filePath(running)));
+    QVERIFY(QFileInfo::exists(data.folder.filePath(notOurs)));
+}
+
+void TestBackup::copiesAndFoldersAreForTheOwnerOnly() {
+#ifndef Q_OS_UNIX
+    QSKIP("owner-only rights are POSIX modes");
+#else
+    TempDataFolder folder;
+    const QString dataFolder = DataFolder::resolve(folder.filePath("shop/data"));
+    const QFileDevice::Permissions folderOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions fileOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mode = [](const QString& path) {
+        // The owner's bits and everyone else's; the "user" bits mirror one of them.
+        return QFileInfo(path).permissions() &
+               ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    QCOMPARE(mode(folder.filePath("shop")), folderOnly);
+    QCOMPARE(mode(dataFolder), folderOnly);
+
+    const DataFolderFiles files(dataFolder);
+    {
+        Database db;
+        DataStore::open(db, files);
+        QCOMPARE(mode(files.databasePath()), fileOnly);
+        const QString copy = BackupDatabase(db, files.defaultBackupFolder(), kMoment);
+        QCOMPARE(mode(files.defaultBackupFolder()), folderOnly);
+        QCOMPARE(mode(copy), fileOnly);
+    }
+    // A database of an earlier version, readable by every account, is
+    // tightened when the program opens it.
+    QFile::setPermissions(files.databasePath(),
+                          fileOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Database db;
+    DataStore::open(db, files);
+    QCOMPARE(mode(files.databasePath()), fileOnly);
+#endif
 }
 
 void TestBackup::automaticBackupAtExit_data() {

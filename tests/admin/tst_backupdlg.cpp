@@ -6,11 +6,14 @@
 #include "admin/CBackupDlg.h"
 #include "admin/CBackupPage.h"
 #include "admin/CRestorePage.h"
+#include "admin/OperatorRepository.h"
+#include "admin/UserAdmin.h"
 #include "app/AppContext.h"
 #include "app/COrderEntryDlg.h"
 #include "store/ProfileFile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -53,6 +56,20 @@ void press(QWidget* page, int id) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// One run of the program on a data folder, with scripted prompts and dialogs.
+struct ProgramRun {
+    explicit ProgramRun(const DataFolderFiles& files)
+        : clock(kMoment), context(files, db, prompter, clock) {
+        context.runModal = dialogs.runner();
+    }
+    Database db;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    DialogDriver dialogs;
+    AppContext context;
+    COrderEntryDlg window{context};
+};
+
 QLineEdit* edit(QWidget* page) {
     return findCtrl<QLineEdit>(page, 1010);
 }
@@ -71,6 +88,8 @@ private slots:
     void restoreRefusesUnsoundFiles();
     void restoreOfAGoodBackupClosesTheDialog();
     void restoreEndsTheProgramAndTheExitBackupKeepsTheSafetyCopy();
+    void afterARestoreTheRestoredOperatorsLogIn();
+    void unwritableSettingsAreNotReportedSaved();
     void menuItemsOpenTheScreens_data();
     void menuItemsOpenTheScreens();
 };
@@ -158,6 +177,8 @@ void TestBackupDlg::restoreRefusesUnsoundFiles_data() {
                                << "恢复失败！稍后再试。";
     QTest::newRow("missing file") << "gone.mdb"
                                   << "恢复失败！稍后再试。";
+    QTest::newRow("backup with a trigger") << "trigger.mdb"
+                                           << "恢复失败！稍后再试。";
 }
 
 void TestBackupDlg::restoreRefusesUnsoundFiles() {
@@ -165,6 +186,14 @@ void TestBackupDlg::restoreRefusesUnsoundFiles() {
     QFETCH(QString, message);
     Screen s;
     s.data.folder.writeFile("notes.mdb", "今天的备份\r\n");
+    {
+        const QString copy = BackupDatabase(s.data.db, s.data.folder.filePath("made"), kMoment);
+        Database crafted;
+        crafted.openFile(copy);
+        crafted.exec("create trigger wipe after insert on lsdj begin delete from yck; end");
+        crafted.close();
+        QFile::rename(copy, s.data.folder.filePath("trigger.mdb"));
+    }
     s.data.db.exec("insert into custominfo(kh) values('甲')");
     CBackupDlg& dialog = s.open();
     CRestorePage* page = dialog.restorePage();
@@ -210,7 +239,7 @@ void TestBackupDlg::restoreEndsTheProgramAndTheExitBackupKeepsTheSafetyCopy() {
     AppContext context(DataFolderFiles(folder.path()), db, prompter, clock);
     context.runModal = dialogs.runner();
     COrderEntryDlg window(context);
-    dialogs.then(DialogDriver::logIn("管理员", "835"));
+    dialogs.logInFirstTime();
     QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
 
     const QString bak = folder.filePath("bak");
@@ -243,6 +272,65 @@ void TestBackupDlg::restoreEndsTheProgramAndTheExitBackupKeepsTheSafetyCopy() {
     }
 }
 
+// A restored file brings its own operator table: the session of the run that
+// restored it ends, and the next login is checked against the restored table.
+void TestBackupDlg::afterARestoreTheRestoredOperatorsLogIn() {
+    TempDataFolder folder;
+    QString backup;
+    {
+        Database db;
+        DataStore::open(db, folder.files());
+        Operator clerk;
+        clerk.login = QStringLiteral("旧店员");
+        OperatorRepository operators(db);
+        operators.setPassword(operators.add(clerk), QStringLiteral("old"));
+        backup = BackupDatabase(db, folder.filePath("saved"), kMoment);
+        UserAdmin::deleteUser(db, clerk.login);
+    }
+    {
+        ProgramRun run(folder.files());
+        run.dialogs.logInFirstTime();
+        QCOMPARE(run.window.initialise(), COrderEntryDlg::Start::Running);
+        run.dialogs.then([&](QDialog& dialog) {
+            auto& backupDialog = static_cast<CBackupDlg&>(dialog);
+            edit(backupDialog.restorePage())->setText(backup);
+            press(backupDialog.restorePage(), 1006);
+        });
+        QVERIFY(run.window.commands().execute(1022));
+        QVERIFY(!run.window.isVisible());
+        QVERIFY(!run.context.session.isLoggedIn());
+    }
+    ProgramRun run(folder.files());
+    QStringList names;
+    run.dialogs.then([&](QDialog& dialog) {
+        auto* box = findCtrl<QComboBox>(&dialog, 1011);
+        for (int i = 0; i < box->count(); ++i)
+            names.append(box->itemText(i));
+        DialogDriver::logIn(QStringLiteral("旧店员"), QStringLiteral("old"))(dialog);
+    });
+    QCOMPARE(run.window.initialise(), COrderEntryDlg::Start::Running);
+    QVERIFY(names.contains(QStringLiteral("旧店员")));
+    QCOMPARE(run.context.session.name(), QStringLiteral("旧店员"));
+}
+
+// Settings of a data folder that cannot be written: the operator is told,
+// and no success is claimed. A folder path through a regular file cannot be
+// written even by root.
+void TestBackupDlg::unwritableSettingsAreNotReportedSaved() {
+    Screen s;
+    s.data.folder.writeFile("blocker", "a file where the data folder should be");
+    s.context.files = DataFolderFiles(s.data.folder.filePath("blocker"));
+    CBackupPage* page = s.open().backupPage();
+    s.prompter.clear();
+    press(page, 1007);
+    QCOMPARE(s.prompter.texts().size(), 1);
+    QVERIFY2(s.prompter.lastText().startsWith(QStringLiteral("设置没有保存！")),
+             qPrintable(s.prompter.lastText()));
+    QVERIFY(s.prompter.lastText().contains(QStringLiteral("Bak.ini")));
+    QCOMPARE(s.prompter.shown().last().caption, QStringLiteral("提示"));
+    QVERIFY(!s.prompter.texts().contains(QStringLiteral("保存设置成功。")));
+}
+
 void TestBackupDlg::menuItemsOpenTheScreens_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("title");
@@ -263,7 +351,7 @@ void TestBackupDlg::menuItemsOpenTheScreens() {
     AppContext context(DataFolderFiles(folder.path()), db, prompter, clock);
     context.runModal = dialogs.runner();
     COrderEntryDlg window(context);
-    dialogs.then(DialogDriver::logIn("管理员", "835"));
+    dialogs.logInFirstTime();
     window.initialise();
     QVERIFY(window.commands().execute(command));
     QCOMPARE(dialogs.titles().last(), title);

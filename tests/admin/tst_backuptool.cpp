@@ -1,29 +1,17 @@
 #include "TestData.h"
+#include "ToolRun.h"
 
 #include "store/ProfileFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 ToolRun runTool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(PAVOTOOL), QStringList{"backup"} + arguments);
-    ToolRun run;
-    if (!process.waitForFinished(-1))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    ToolRun run = runProgram(QStringLiteral(PAVOTOOL), QStringList{"backup"} + arguments);
+    run.out = run.out.trimmed();
     return run;
 }
 
@@ -91,11 +79,14 @@ void TestBackupTool::failuresExitWithOneAndAReason_data() {
     QTest::newRow("no database") << "none";
     QTest::newRow("not a database") << "text";
     QTest::newRow("folder blocked") << "blocked";
+    QTest::newRow("damaged database") << "damaged";
 }
 
 void TestBackupTool::failuresExitWithOneAndAReason() {
     QFETCH(QString, kind);
-    TempDataFolder folder;
+    DamagedShop damaged;
+    TempDataFolder fresh;
+    const TempDataFolder& folder = kind == "damaged" ? damaged.folder : fresh;
     QStringList arguments{"--data-dir", folder.path()};
     if (kind == "text")
         folder.writeFile("mydb.mdb", "这不是数据库");
@@ -108,9 +99,12 @@ void TestBackupTool::failuresExitWithOneAndAReason() {
     const ToolRun run = runTool(arguments);
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.count(QStringLiteral("备份失败")) == 1, qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("备份失败：")));
+    if (kind == "damaged")
+        QVERIFY2(run.err.contains(QStringLiteral("数据库文件已损坏")), qPrintable(run.err));
     QCOMPARE(QFileInfo::exists(folder.filePath("mydb.mdb")), kind != "none");
-    QVERIFY(!QFileInfo::exists(folder.filePath("bak")));
+    QCOMPARE(QDir(folder.filePath("bak")).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBackupTool)

@@ -47,6 +47,9 @@ private slots:
     void unsoundFilesAreRefused_data();
     void unsoundFilesAreRefused();
     void refusedInsideATransaction();
+    void craftedFilesAreRefused_data();
+    void craftedFilesAreRefused();
+    void backupOfAnOlderVersionRestores();
 };
 
 void TestRestore::goodBackupReplacesTheDataAfterASafetyCopy() {
@@ -150,6 +153,71 @@ void TestRestore::refusedInsideATransaction() {
                                                       data.folder.filePath("bak"), kMoment));
     data.db.commit();
     QCOMPARE(count(data.db), 1);
+}
+
+void TestRestore::craftedFilesAreRefused_data() {
+    QTest::addColumn<QStringList>("statements"); // run on a sound backup
+    QTest::addColumn<QString>("named");          // the object the message names
+    QTest::newRow("trigger on lsdj")
+        << QStringList{"create trigger wipe after insert on lsdj begin delete from yck; "
+                       "update czqx set psw=''; end"}
+        << "wipe";
+    QTest::newRow("czqx replaced by a view")
+        << QStringList{"drop table czqx", "create view czqx as select 1 as bh, '管理员' as logo, "
+                                          "'' as psw, '1' as gly"}
+        << "czqx";
+    QTest::newRow("missing table") << QStringList{"drop table hxjl"} << "hxjl";
+    QTest::newRow("extra table") << QStringList{"create table notes(x text)"} << "notes";
+    QTest::newRow("view beside the tables")
+        << QStringList{"create view everyone as select * from czqx"} << "everyone";
+    QTest::newRow("index the program does not create")
+        << QStringList{"create index ix_tel on custominfo(tel)"} << "ix_tel";
+    QTest::newRow("one of our index names on another table")
+        << QStringList{"drop index ix_czqx_logo", "create index ix_czqx_logo on yck(kh)"}
+        << "ix_czqx_logo";
+}
+
+void TestRestore::craftedFilesAreRefused() {
+    QFETCH(QStringList, statements);
+    QFETCH(QString, named);
+    FreshDatabase data;
+    addCustomers(data.db, QStringLiteral("甲"), 4);
+    writeShopDatabase(data.folder, "crafted.mdb", 2);
+    {
+        Database crafted;
+        crafted.openFile(data.folder.filePath("crafted.mdb"));
+        for (const QString& statement : std::as_const(statements))
+            crafted.exec(statement);
+    }
+    const QString safety = data.folder.filePath("bak");
+    try {
+        RestoreDatabase(data.db, data.folder.filePath("crafted.mdb"), safety, kMoment);
+        QFAIL("the crafted file was restored");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+    }
+    QCOMPARE(count(data.db), 4);
+    QCOMPARE(data.db.scalar("select count(*) from sqlite_master where type in ('trigger','view')")
+                 .toInt(),
+             0);
+    QVERIFY(filesIn(safety).isEmpty());
+}
+
+// A backup taken before the report indexes existed lacks them; the next
+// start creates them.
+void TestRestore::backupOfAnOlderVersionRestores() {
+    FreshDatabase data;
+    writeShopDatabase(data.folder, "older.mdb", 3);
+    {
+        Database older;
+        older.openFile(data.folder.filePath("older.mdb"));
+        for (const char* index : {"ix_lsdj_sj", "ix_lsdj_debt", "ix_djmx_items", "ix_djmx_areas"})
+            older.exec(QStringLiteral("drop index %1").arg(QLatin1String(index)));
+        older.exec("drop table sqlite_stat1");
+    }
+    RestoreDatabase(data.db, data.folder.filePath("older.mdb"), data.folder.filePath("bak"),
+                    kMoment);
+    QCOMPARE(count(data.db), 3);
 }
 
 QTEST_GUILESS_MAIN(TestRestore)

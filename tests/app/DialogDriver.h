@@ -61,6 +61,24 @@ public:
         };
     }
 
+    // Chooses a new password in the change-password dialog that a login with
+    // the initial password opens, and presses 修改.
+    static Step chooseNewPassword(const QString& password) {
+        return [password](QDialog& dialog) {
+            for (int id : {1013, 1014}) {
+                findCtrl<QLineEdit>(&dialog, id)->clear();
+                type(dialog, id, password);
+            }
+            click(dialog, 1);
+        };
+    }
+    // The first login of a new shop: 管理员 with the initial password 835,
+    // who then chooses a password of his own.
+    void logInFirstTime() {
+        then(logIn(QStringLiteral("管理员"), QStringLiteral("835")));
+        then(chooseNewPassword(QStringLiteral("own-835")));
+    }
+
 private:
     QQueue<Step> m_steps;
     QStringList m_titles;

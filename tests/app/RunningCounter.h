@@ -34,7 +34,7 @@ struct RunningCounter {
 
     void start() {
         window = std::make_unique<COrderEntryDlg>(context);
-        dialogs.then(DialogDriver::logIn("管理员", "835"));
+        dialogs.logInFirstTime();
         started = window->initialise() == COrderEntryDlg::Start::Running;
     }
 

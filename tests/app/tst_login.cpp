@@ -40,6 +40,8 @@ private slots:
     void check();
     void loginDialogListsNamesAndStatesTheInitialPassword();
     void hintFollowsTheInitialPasswordSetting();
+    void hintOnlyWhileTheAdministratorHasTheInitialPassword_data();
+    void hintOnlyWhileTheAdministratorHasTheInitialPassword();
     void loginDialogResultsAreEmptyUnlessAccepted();
     void changePassword_data();
     void changePassword();
@@ -135,6 +137,32 @@ void TestLogin::hintFollowsTheInitialPasswordSetting() {
              Login::Outcome::Accepted);
 }
 
+void TestLogin::hintOnlyWhileTheAdministratorHasTheInitialPassword_data() {
+    QTest::addColumn<QString>("adminPassword");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("initial") << "835" << true;
+    QTest::newRow("his own") << "5309" << false;
+}
+
+void TestLogin::hintOnlyWhileTheAdministratorHasTheInitialPassword() {
+    QFETCH(QString, adminPassword);
+    QFETCH(bool, shown);
+    Fixture f;
+    OperatorRepository operators(f.data.db);
+    operators.setPasswordOfLogin(QStringLiteral("管理员"), adminPassword);
+    // Another operator reset to the initial password changes nothing.
+    Operator clerk;
+    clerk.login = QStringLiteral("clerk");
+    operators.setPassword(operators.add(clerk), QStringLiteral("835"));
+    CLoginDlg dialog(f.context);
+    const auto* hint = dialog.findChild<QLabel*>(QStringLiteral("initialPasswordHint"));
+    QCOMPARE(hint->text().contains(QLatin1String("835")), shown);
+    QCOMPARE(hint->isVisibleTo(&dialog), shown);
+    const auto labels = dialog.findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        QCOMPARE(label->text().contains(QLatin1String("835")), shown && label == hint);
+}
+
 void TestLogin::loginDialogResultsAreEmptyUnlessAccepted() {
     Fixture f;
     DialogDriver driver;
@@ -164,8 +192,8 @@ void TestLogin::changePassword_data() {
     const auto t = [](const char* text) { return QString::fromUtf8(text); };
     QTest::newRow("changed") << t("835") << t("n3w pass") << t("n3w pass") << t("密码修改成功！")
                              << true;
-    QTest::newRow("same as before")
-        << t("835") << t("835") << t("835") << t("密码修改成功！") << true;
+    QTest::newRow("the initial password again")
+        << t("835") << t("835") << t("835") << t("新密码不能与初始密码相同，请重新输入。") << false;
     QTest::newRow("new empty") << t("835") << t("") << t("") << t("请输入新密码！") << false;
     QTest::newRow("repeat empty") << t("835") << t("abc") << t("") << t("请输入新密码！") << false;
     QTest::newRow("repeat differs")
@@ -227,9 +255,9 @@ void TestLogin::changePasswordReachesEveryRowOfTheName() {
     operators.setPassword(operators.add(other), QStringLiteral("keep"));
 
     // The old password is checked against the last row, as at login.
-    QCOMPARE(Login::changePassword(data.db, "twin", "first", "new", "new"),
+    QCOMPARE(Login::changePassword(data.db, "twin", "first", "new", "new", "835"),
              Login::Change::OldPasswordWrong);
-    QCOMPARE(Login::changePassword(data.db, "twin", "second", "new", "new"),
+    QCOMPARE(Login::changePassword(data.db, "twin", "second", "new", "new", "835"),
              Login::Change::Changed);
     const QList<Operator> all = operators.all();
     for (const Operator& op : all) {
@@ -238,7 +266,8 @@ void TestLogin::changePasswordReachesEveryRowOfTheName() {
         if (op.login == QLatin1String("other"))
             QVERIFY(PasswordHash::verify(op.passwordHash, QStringLiteral("keep")));
     }
-    QCOMPARE(Login::changePassword(data.db, "ghost", "", "new", "new"), Login::Change::NoOperator);
+    QCOMPARE(Login::changePassword(data.db, "ghost", "", "new", "new", "835"),
+             Login::Change::NoOperator);
 }
 
 QTEST_MAIN(TestLogin)

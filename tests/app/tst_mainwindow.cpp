@@ -3,11 +3,13 @@
 #include "TestData.h"
 
 #include "admin/OperatorRepository.h"
+#include "admin/UserAdmin.h"
 #include "app/AppContext.h"
 #include "app/CashierPanel.h"
 #include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
 #include "app/OrderPanel.h"
+#include "store/PasswordHash.h"
 #include "store/ProfileFile.h"
 
 #include <QCheckBox>
@@ -36,6 +38,8 @@ struct Run {
     COrderEntryDlg::Start start(const QString& name = QStringLiteral("管理员"),
                                 const QString& password = QStringLiteral("835")) {
         dialogs.then(DialogDriver::logIn(name, password));
+        if (password == QLatin1String("835"))
+            dialogs.then(DialogDriver::chooseNewPassword(QStringLiteral("own-835")));
         return window->initialise();
     }
     QString bakIni(const QString& section, const QString& key) const {
@@ -97,6 +101,8 @@ private slots:
     void failedLoginEndsWithoutQuestion_data();
     void failedLoginEndsWithoutQuestion();
     void lastRowOfALoginNameWins();
+    void loginWithTheInitialPasswordAsksForANewOne_data();
+    void loginWithTheInitialPasswordAsksForANewOne();
     void closeBoxAsks_data();
     void closeBoxAsks();
     void escAndExitButtonLeaveWithoutQuestion_data();
@@ -369,6 +375,55 @@ void TestMainWindow::lastRowOfALoginNameWins() {
              QStringLiteral("操作员：收银员"));
 }
 
+void TestMainWindow::loginWithTheInitialPasswordAsksForANewOne_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QStringList>("tries"); // new passwords typed, in turn; then 取消
+    QTest::addColumn<bool>("running");
+    QTest::newRow("cancel ends the program") << "管理员" << QStringList{} << false;
+    QTest::newRow("the initial one again is refused") << "管理员" << QStringList{"835"} << false;
+    QTest::newRow("a new one opens the screen") << "管理员" << QStringList{"835", "s3cret"} << true;
+    QTest::newRow("an operator reset to the initial password")
+        << "收银员" << QStringList{"s3cret"} << true;
+}
+
+void TestMainWindow::loginWithTheInitialPasswordAsksForANewOne() {
+    QFETCH(QString, login);
+    QFETCH(QStringList, tries);
+    QFETCH(bool, running);
+    TempDataFolder folder;
+    {
+        Database db;
+        DataStore::open(db, folder.files());
+        Operator clerk = operatorWith({Permission::SaveOrder}, false);
+        clerk.login = QStringLiteral("收银员");
+        OperatorRepository(db).add(clerk);
+        UserAdmin::resetToInitialPassword(db, clerk.login, QStringLiteral("835"));
+    }
+    Run run(folder.path());
+    run.dialogs.then(DialogDriver::logIn(login, QStringLiteral("835")));
+    QStringList titles;
+    bool oldPasswordLocked = false;
+    run.dialogs.then([&](QDialog& dialog) {
+        titles.append(dialog.windowTitle());
+        oldPasswordLocked = !findCtrl<QLineEdit>(&dialog, 1010)->isEnabled();
+        for (const QString& password : std::as_const(tries)) {
+            if (dialog.isVisible())
+                DialogDriver::chooseNewPassword(password)(dialog);
+        }
+    });
+    QCOMPARE(run.window->initialise(),
+             running ? COrderEntryDlg::Start::Running : COrderEntryDlg::Start::LoginFailed);
+    QCOMPARE(titles, QStringList{QStringLiteral("修改登录密码")});
+    QVERIFY(oldPasswordLocked);
+    QCOMPARE(run.context.session.isLoggedIn(), running);
+    QCOMPARE(
+        run.prompter.texts().contains(QStringLiteral("新密码不能与初始密码相同，请重新输入。")),
+        tries.contains(QStringLiteral("835")));
+    const Operator stored = *OperatorRepository(run.db).findByLogin(login);
+    QCOMPARE(PasswordHash::verify(stored.passwordHash, QStringLiteral("s3cret")), running);
+    QCOMPARE(PasswordHash::verify(stored.passwordHash, QStringLiteral("835")), !running);
+}
+
 void TestMainWindow::closeBoxAsks_data() {
     QTest::addColumn<bool>("yes");
     QTest::newRow("no keeps running") << false;
@@ -506,8 +561,11 @@ void TestMainWindow::unreadableDatabaseLeavesAnEmptyWindow() {
     folder.writeFile("mydb.mdb", QByteArray("this is not a database file, just text").repeated(50));
     Run run(folder.path());
     QCOMPARE(run.window->initialise(), COrderEntryDlg::Start::NoDatabase);
-    QCOMPARE(run.prompter.texts(),
-             QStringList{QStringLiteral("数据库连接失败，确认数据库mydb.mdb是否在当前路径下!")});
+    // The fixed line, then why.
+    QCOMPARE(run.prompter.texts().size(), 1);
+    QCOMPARE(run.prompter.lastText().section(u'\n', 0, 1),
+             QStringLiteral("数据库连接失败，确认数据库mydb.mdb是否在当前路径下!\n"
+                            "这个文件不是数据库文件。"));
     QCOMPARE(run.dialogs.runs(), 0);
     QVERIFY(!run.window->statusBar());
     QVERIFY(!(run.window->windowState() & Qt::WindowMaximized));
@@ -548,7 +606,7 @@ void TestMainWindow::aboutAndChangePasswordOpenTheirDialogs() {
     menuAction(run.window.get(), 32784)->trigger();
     QCOMPARE(run.dialogs.titles(),
              (QStringList{QStringLiteral("Pavo影楼冲印开单 登录"), QStringLiteral("修改登录密码"),
-                          QStringLiteral("关于 ")}));
+                          QStringLiteral("修改登录密码"), QStringLiteral("关于 ")}));
     QCOMPARE(shownName, QStringLiteral("管理员"));
 }
 

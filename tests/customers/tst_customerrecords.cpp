@@ -411,7 +411,8 @@ void CustomerRecordsTest::menuItemsOpenTheRecords() {
     for (int id : {CommandId::MenuCustomers, CommandId::MenuCustomerPrices, CommandId::MenuDeposits,
                    CommandId::MenuDebtWriteOff})
         QVERIFY(c.window->commands().execute(id));
-    QCOMPARE(c.dialogs.titles().mid(1),
+    // After the login and the first login's new password.
+    QCOMPARE(c.dialogs.titles().mid(2),
              QStringList({"客户资料", "客户资料", "客户资料", "客户资料"}));
 }
 

@@ -441,7 +441,7 @@ void PriceDialogsTest::mainWindowReloadsAfterDialogs() {
     shop.context.runModal = dialogs.runner();
     shop.db.close(); // the main window opens it as at start-up
     COrderEntryDlg window(shop.context);
-    dialogs.then(DialogDriver::logIn("管理员", "835"));
+    dialogs.logInFirstTime();
     QCOMPARE(window.initialise(), COrderEntryDlg::Start::Running);
     CGridCtrl* prices = window.priceListPanel()->priceGrid();
     QCOMPARE(prices->dataRowCount(), 3);

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cancelAndEscapeWriteNothing();
     void enterDoesNothing();
     void zeroWidthColumnVanishesFromSample();
+    void unwritableSettingsKeepTheDialogOpen();
 };
 
 void PrintSetDlgTest::firstOpenWritesFileAndShowsOwnGreeting() {
@@ -253,6 +254,22 @@ void PrintSetDlgTest::zeroWidthColumnVanishesFromSample() {
     tick(dialog, 1044);
     QVERIFY(!findCtrl<QCheckBox>(&dialog, 1044)->isChecked());
     QVERIFY(!sampleTexts(dialog.canvas()).contains("单号:1000001"));
+}
+
+// A data folder path through a regular file cannot be written, even by root.
+void PrintSetDlgTest::unwritableSettingsKeepTheDialogOpen() {
+    TempDataFolder folder;
+    folder.writeFile("blocker", "a file where the data folder should be");
+    ScriptedPrompter prompter;
+    CPrintSetDlg dialog(DataFolderFiles(folder.filePath("blocker")), prompter);
+    dialog.show();
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1005), Qt::LeftButton);
+    QCOMPARE(prompter.texts().size(), 1);
+    QVERIFY2(prompter.lastText().startsWith(QStringLiteral("设置没有保存！")),
+             qPrintable(prompter.lastText()));
+    QVERIFY(prompter.lastText().contains(QStringLiteral("print.ini")));
+    QCOMPARE(prompter.shown().last().caption, QStringLiteral("提示"));
+    QVERIFY(dialog.isVisible());
 }
 
 QTEST_MAIN(PrintSetDlgTest)

@@ -44,6 +44,20 @@ const QByteArray kRollIni =
     "xiangcefeiWidth=0\r\nTotalWidth=80\r\nBakupWidth=0\r\n"
     "CustomInfo=Lumo后期制作\r\nEndmsg=谢谢[回车]再见\r\n";
 
+// Values no settings dialog writes, typed by hand into print.ini.
+const QByteArray kHugeIni =
+    "[Setting]\r\nPaperWidth=2147483647\r\nPaperHeight=-5\r\nPaperDirection=1\r\n"
+    "PaperLeft=99999999999\r\nPaperRight=-2147483648\r\nPaperTop=2147483647\r\n"
+    "PaperBottom=-99999999999\r\nLinebyLine=2147483647\r\nTitlePos=-2147483648\r\n"
+    "TypeWidth=2147483647\r\nProductWidth=2147483647\r\nNumWidth=-2147483648\r\n"
+    "TotalWidth=1000000000\r\n"
+    "FontFSize1=1000000,0,0,0,400,0,0,0,134,3,2,1,49,黑体\r\n"
+    "FontFSize2=-2147483648,-2147483648,0,0,99999999999,0,0,0,134,3,2,1,2,宋体\r\n"
+    "FontFSize7=2147483647,2147483647,2147483647,2147483647,2147483647,999,999,999,"
+    "99999999999,3,2,1,2,宋体\r\n"
+    "FontFSize9=99999999999,0,0,0,400,0,0,0,134,3,2,1,2,宋体\r\n"
+    "CustomInfo=Lumo后期制作\r\n";
+
 StoredOrder storedHeader(const QString& number) {
     StoredOrder o;
     o.number = number;
@@ -177,6 +191,7 @@ void ReceiptPrintTest::toolRendersStoredOrder_data() {
     QTest::addColumn<int>("minPages");
     QTest::newRow("first run A4") << QByteArray() << 3 << 1;
     QTest::newRow("58 mm roll, two pages") << kRollIni << 70 << 2;
+    QTest::newRow("huge and negative values") << kHugeIni << 3 << 1;
 }
 
 void ReceiptPrintTest::toolRendersStoredOrder() {

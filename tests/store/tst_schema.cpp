@@ -67,9 +67,14 @@ private Q_SLOTS:
     void oldDatabaseGainsMissingTables();
     void columnsAddedOnlyWhenMarkerColumnMissing();
     void secondStartChangesNothing();
-    void existingEmptyOperatorTableStaysEmpty();
+    void emptyOperatorTableGetsTheFirstOperatorAgain();
+    void clearTextPasswordsAreHashedAtEveryStart();
     void initialPasswordComesFromSetting();
     void notADatabaseIsRefused();
+    void openFailuresSayWhy_data();
+    void openFailuresSayWhy();
+    void engineFailuresGetASentence_data();
+    void engineFailuresGetASentence();
     void duplicateOrderNumbersKeepTheirRows();
     void quoteInNameIsJustACharacter();
     void transactionRollsBackEverything();
@@ -166,7 +171,9 @@ void SchemaTest::secondStartChangesNothing() {
     QCOMPARE(count(db, "select count(*) from pavo_schema"), 3);
 }
 
-void SchemaTest::existingEmptyOperatorTableStaysEmpty() {
+// The state a first start killed between creating czqx and adding its
+// operator left behind: no start may leave the shop locked out for good.
+void SchemaTest::emptyOperatorTableGetsTheFirstOperatorAgain() {
     TempDataFolder dir;
     makeOldDatabase(dir.files(), false, true);
     {
@@ -175,8 +182,30 @@ void SchemaTest::existingEmptyOperatorTableStaysEmpty() {
         db.exec("delete from czqx");
     }
     Database db;
-    DataStore::open(db, dir.files());
-    QCOMPARE(count(db, "select count(*) from czqx"), 0);
+    QVERIFY(DataStore::open(db, dir.files()).isEmpty());
+    const QList<Operator> operators = OperatorRepository(db).all();
+    QCOMPARE(operators.size(), 1);
+    QCOMPARE(operators.first().login, QStringLiteral("管理员"));
+    QVERIFY(PasswordHash::verify(operators.first().passwordHash, "835"));
+    QVERIFY(operators.first().has(Permission::Admin));
+    db.close();
+    Database again;
+    DataStore::open(again, dir.files());
+    QCOMPARE(count(again, "select count(*) from czqx"), 1);
+}
+
+void SchemaTest::clearTextPasswordsAreHashedAtEveryStart() {
+    TempDataFolder dir;
+    {
+        Database db;
+        DataStore::open(db, dir.files());
+        db.exec("insert into czqx(logo, psw) values('小王', 'abc')");
+    }
+    Database db;
+    QVERIFY(DataStore::open(db, dir.files()).isEmpty());
+    const Operator op = *OperatorRepository(db).findByLogin("小王");
+    QVERIFY(op.passwordHash.startsWith("$argon2id$"));
+    QVERIFY(PasswordHash::verify(op.passwordHash, "abc"));
 }
 
 void SchemaTest::initialPasswordComesFromSetting() {
@@ -204,6 +233,79 @@ void SchemaTest::notADatabaseIsRefused() {
     QVERIFY_THROWS_EXCEPTION(DbError, DataStore::open(db, dir.files()));
     QVERIFY(!db.isOpen());
     QCOMPARE(dir.readFile("mydb.mdb"), junk);
+}
+
+void SchemaTest::openFailuresSayWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << "text"
+                                    << "这个文件不是数据库文件。";
+    QTest::newRow("damaged") << "damaged"
+                             << "数据库文件已损坏，请从备份恢复。";
+    QTest::newRow("locked by another program")
+        << "locked"
+        << "数据库正被其他程序占用，请关闭占用它的程序后再试。";
+    QTest::newRow("folder missing")
+        << "missing"
+        << "无法打开数据库文件：文件或它所在的文件夹不存在，或者没有权限。";
+}
+
+void SchemaTest::openFailuresSayWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TempDataFolder dir;
+    DataFolderFiles files = dir.files();
+    Database holder;
+    if (kind == "text") {
+        dir.writeFile("mydb.mdb", "This is a note, not a database.\n");
+    } else if (kind == "damaged") {
+        {
+            Database db;
+            DataStore::open(db, files);
+        }
+        // The schema's own page: nothing can be read any more.
+        QByteArray bytes = dir.readFile("mydb.mdb");
+        bytes.replace(100, 400, QByteArray(400, '\x5A'));
+        dir.writeFile("mydb.mdb", bytes);
+    } else if (kind == "locked") {
+        DataStore::open(holder, files);
+        holder.exec("PRAGMA locking_mode = EXCLUSIVE");
+        holder.exec("begin exclusive");
+        holder.exec("insert into custominfo(kh) values('x')");
+    } else {
+        files = DataFolderFiles(dir.filePath("gone/deeper"));
+    }
+    Database db;
+    try {
+        DataStore::open(db, files);
+        QFAIL("the database opened");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().startsWith(reason + u'\n'), qPrintable(e.text()));
+        // The engine's own words follow.
+        QVERIFY(e.text().size() > reason.size() + 3);
+    }
+    QVERIFY(!db.isOpen());
+}
+
+void SchemaTest::engineFailuresGetASentence_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("busy") << 5 << "数据库正被其他程序占用，请关闭占用它的程序后再试。";
+    QTest::newRow("locked") << 6 << "数据库正被其他程序占用，请关闭占用它的程序后再试。";
+    QTest::newRow("read-only") << 8 << "数据库文件是只读的，无法写入。请检查文件和文件夹的权限。";
+    QTest::newRow("disk I/O, extended code")
+        << (10 | (3 << 8)) << "读写数据库文件时出错，磁盘或网络驱动器可能有故障。";
+    QTest::newRow("disk full") << 13 << "磁盘已满，数据没有保存。请腾出磁盘空间后再试。";
+    QTest::newRow("constraint: the engine's text alone") << 19 << "";
+}
+
+void SchemaTest::engineFailuresGetASentence() {
+    QFETCH(int, code);
+    QFETCH(QString, sentence);
+    const DbError error = DbError::fromEngine(code, QStringLiteral("engine words"));
+    QCOMPARE(error.text(), sentence.isEmpty() ? QStringLiteral("engine words")
+                                              : sentence + QStringLiteral("\n（engine words）"));
+    QCOMPARE(error.resultCode(), code & 0xFF);
 }
 
 void SchemaTest::duplicateOrderNumbersKeepTheirRows() {

@@ -20,6 +20,24 @@ QByteArray TempDataFolder::readFile(const QString& name) const {
 
 FreshDatabase::FreshDatabase() { upgradeMessages = DataStore::open(db, folder.files()); }
 
+DamagedShop::DamagedShop() {
+    {
+        Database db;
+        DataStore::open(db, folder.files());
+        db.inTransaction([&] {
+            for (int i = 0; i < 400; ++i)
+                db.exec("insert into custominfo(kh,dz) values(?,?)",
+                        {QStringLiteral("客户%1").arg(i), QString(200, QChar(u'路'))});
+        });
+    }
+    // The customers fill the last part of the file; one page there becomes junk.
+    QByteArray bytes = folder.readFile("mydb.mdb");
+    const qsizetype page = 4096;
+    const qsizetype at = (bytes.size() / page - 3) * page;
+    bytes.replace(at, page, QByteArray(page, '\xA5'));
+    folder.writeFile("mydb.mdb", bytes);
+}
+
 QWidget* findByCtrlId(QWidget* root, int id) {
     if (!root)
         return nullptr;

@@ -32,6 +32,14 @@ struct FreshDatabase {
     FreshDatabase();
 };
 
+// A data folder whose database is damaged inside the customers' table pages,
+// as a bad disk sector leaves it: the engine still opens it and reads its
+// schema, and the damage shows only where those pages are read.
+struct DamagedShop {
+    TempDataFolder folder;
+    DamagedShop();
+};
+
 // The child widget whose "ctrlId" property is `id`, or nullptr.
 QWidget* findByCtrlId(QWidget* root, int id);
 template <typename T> T* findCtrl(QWidget* root, int id) {

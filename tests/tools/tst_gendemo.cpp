@@ -2,10 +2,12 @@
 
 #include "store/Database.h"
 #include "store/DataStore.h"
+#include "store/PasswordHash.h"
 #include "store/TextNumber.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void writeOffsSettleTheirOrders();
     void theSeedDecidesTheShop();
     void refusesAFolderWithData();
+    void everyOperatorHasItsOwnSalt();
     void wrongUsage_data();
     void wrongUsage();
 
@@ -193,6 +196,16 @@ void GenDemoTest::refusesAFolderWithData() {
     QCOMPARE(generate(m_shop->folder, "1"), 1);
     QCOMPARE(m_shop->count("select count(*) from lsdj"), 2000);
     QCOMPARE(m_shop->count("select count(*) from custominfo"), 50);
+}
+
+void GenDemoTest::everyOperatorHasItsOwnSalt() {
+    QSqlQuery q = m_shop->db.exec("select psw from czqx where logo<>'管理员'");
+    QSet<QString> hashes;
+    while (q.next()) {
+        QVERIFY(PasswordHash::verify(q.value(0).toString(), "123"));
+        hashes.insert(q.value(0).toString());
+    }
+    QCOMPARE(hashes.size(), 4);
 }
 
 void GenDemoTest::wrongUsage_data() {

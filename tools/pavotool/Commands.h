@@ -18,4 +18,5 @@ int runMeasure(QStringList arguments, ToolIo io);
 int runScan(QStringList arguments, ToolIo io);
 int runBusinessScan(QStringList arguments, ToolIo io);
 int runBackup(QStringList arguments, ToolIo io);
+int runResetPassword(QStringList arguments, ToolIo io);
 int runGenDemo(QStringList arguments, ToolIo io);

@@ -325,8 +325,8 @@ private:
 };
 
 void DemoShop::writeOperators() {
-    // Hashing is slow on purpose: one hash serves every demo operator.
-    const QString hash = PasswordHash::hash(QStringLiteral("123"));
+    // Each operator gets a hash of its own, with its own salt: one shared
+    // hash would tell anyone reading the table that the passwords are equal.
     OperatorRepository operators(m_db);
     const QList<std::pair<const char*, bool>> people = {
         {"店长", true}, {"小王", false}, {"小李", false}, {"小陈", false}};
@@ -336,7 +336,7 @@ void DemoShop::writeOperators() {
         op.login = QString::fromUtf8(login);
         op.fullName = op.login;
         op.telephone = QStringLiteral("010");
-        op.passwordHash = hash;
+        op.passwordHash = PasswordHash::hash(QStringLiteral("123"));
         for (int p = 0; p < kPermissionCount; ++p)
             op.flags[p] = manager || p == int(Permission::SaveOrder) ||
                           p == int(Permission::Deposits) || p == int(Permission::ReprintOrder);

@@ -19,6 +19,9 @@ int runInitDb(QStringList arguments, ToolIo io) {
         const QStringList messages = DataStore::open(db, files);
         for (const QString& message : messages)
             io.err << message << '\n';
+        // A script that sets up a shop must learn that a step failed.
+        if (!messages.isEmpty())
+            return 1;
     } catch (const DbError& e) {
         io.err << DataStore::connectionFailedText() << '\n' << e.text() << '\n';
         return 1;

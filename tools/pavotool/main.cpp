@@ -22,6 +22,7 @@ const Entry kCommands[] = {
      "[--type NAME] [--data-dir DIR]"},
     {"business-scan", runBusinessScan, "business-scan FOLDER [--customer NAME] [--data-dir DIR]"},
     {"backup", runBackup, "backup [--data-dir DIR] [--to FOLDER]"},
+    {"reset-password", runResetPassword, "reset-password [--data-dir DIR] --user NAME"},
     {"gen-demo", runGenDemo, "gen-demo [--data-dir DIR] [--size small|large] [--seed N]"},
 };
 
