@@ -83,9 +83,10 @@ HeaderStatus readBmp(HeaderSource& source, ImageHeader* header) {
         return HeaderStatus::Damaged;
     const std::uint32_t infoSize = std::uint32_t(le32(info));
     if (infoSize == 12) {
+        // OS/2 1.x: 16-bit width and height, then planes and bit count.
         if (!source.read(14, info, 12))
             return HeaderStatus::Damaged;
-        return sized(header, le16(info + 4), le16(info + 8));
+        return sized(header, le16(info + 4), le16(info + 6));
     }
     if (infoSize < 16)
         return HeaderStatus::Damaged;

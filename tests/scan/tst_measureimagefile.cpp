@@ -75,6 +75,8 @@ class MeasureImageFileTest : public QObject {
 private Q_SLOTS:
     void measuresFiles_data();
     void measuresFiles();
+    void measuresRealFiles_data();
+    void measuresRealFiles();
     void route_data();
     void route();
     void readsOnlyTheHeader_data();
@@ -212,6 +214,38 @@ void MeasureImageFileTest::measuresFiles() {
         QCOMPARE(fromTinyBlocks.success, m.success);
         QCOMPARE(fromTinyBlocks.widthCm, m.widthCm);
         QCOMPARE(fromTinyBlocks.heightCm, m.heightCm);
+    }
+}
+
+// Files written by other programs, with the sizes and resolutions that an
+// independent reader finds in them. Files without a resolution measure at
+// 96 dpi.
+void MeasureImageFileTest::measuresRealFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<double>("widthCm");
+    QTest::addColumn<double>("heightCm");
+
+    constexpr double k96 = 2.54 / 96;
+    QTest::newRow("BMP at 72 dpi") << "bmp_g_pal8.bmp" << true << 127 / 28.35 << 64 / 28.35;
+    QTest::newRow("OS/2 1.x BMP") << "bmp_q_pal8os2sp.bmp" << true << 127 * k96 << 64 * k96;
+    QTest::newRow("OS/2 2.x BMP with a short header")
+        << "bmp_q_pal8os2v2-16.bmp" << true << 127 * k96 << 64 * k96;
+}
+
+void MeasureImageFileTest::measuresRealFiles() {
+    QFETCH(QString, name);
+    QFETCH(bool, success);
+    QFETCH(double, widthCm);
+    QFETCH(double, heightCm);
+    const QString path = QDir(QStringLiteral(PAVO_REAL_IMAGES)).filePath(name);
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    const ImageMeasurement m = MeasureImageFile(path);
+    QCOMPARE(m.success, success);
+    if (success) {
+        QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9, qPrintable(QString::number(m.widthCm, 'g', 17)));
+        QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9,
+                 qPrintable(QString::number(m.heightCm, 'g', 17)));
     }
 }
 
