@@ -171,29 +171,52 @@ void readJpegSegment(HeaderSource& source, unsigned char marker, std::int64_t at
     }
 }
 
+// Where the next marker starts at or after `at`, and its code; -1 when the
+// source ends first. Cameras and editors leave stray bytes between segments
+// (padding, a miscounted length); like libjpeg, everything up to an 0xFF is
+// stepped over, as are fill bytes and the pair 0xFF 0x00, which is no marker.
+std::int64_t nextMarker(HeaderSource& source, std::int64_t at, unsigned char* code) {
+    for (;;) {
+        const std::string_view block = source.blockAt(at);
+        if (block.empty())
+            return -1;
+        const void* found = std::memchr(block.data(), 0xFF, block.size());
+        if (!found) {
+            at += std::int64_t(block.size());
+            continue;
+        }
+        at += static_cast<const char*>(found) - block.data();
+        if (!source.read(at + 1, code, 1))
+            return -1;
+        if (*code == 0xFF)
+            at += 1;
+        else if (*code == 0x00)
+            at += 2;
+        else
+            return at;
+    }
+}
+
 HeaderStatus readJpeg(HeaderSource& source, ImageHeader* header) {
     JpegFacts facts;
     std::int64_t at = 2;
     for (;;) {
-        unsigned char marker[2];
-        if (!source.read(at, marker, 2) || marker[0] != 0xFF)
+        unsigned char marker = 0;
+        at = nextMarker(source, at, &marker);
+        if (at < 0)
             return HeaderStatus::Damaged;
-        if (marker[1] == 0xFF) { // a fill byte before the marker
-            ++at;
-            continue;
-        }
         at += 2;
-        if (marker[1] == 0xDA)
+        if (marker == 0xDA)
             break;
-        if (isStandaloneMarker(marker[1]))
+        if (isStandaloneMarker(marker))
             continue;
-        if (marker[1] == 0xD8 || marker[1] == 0xD9)
+        if (marker == 0xD8 || marker == 0xD9)
             return HeaderStatus::Damaged;
         unsigned char lengthBytes[2];
         if (!source.read(at, lengthBytes, 2) || be16(lengthBytes) < 2)
             return HeaderStatus::Damaged;
         const std::int64_t length = be16(lengthBytes) - 2;
-        readJpegSegment(source, marker[1], at + 2, length, &facts);
+        readJpegSegment(source, marker, at + 2, length, &facts);
         at += 2 + length;
     }
     if (!facts.hasFrame)
@@ -233,7 +256,8 @@ HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header) {
     const std::string_view start = source.blockAt(0);
     if (startsWith(start, "\x89PNG\r\n\x1a\n", 8))
         return readPng(source, header);
-    if (startsWith(start, "\xFF\xD8\xFF", 3))
+    // libjpeg asks no more of a JPEG: stray bytes may follow the start marker.
+    if (startsWith(start, "\xFF\xD8", 2))
         return readJpeg(source, header);
     if (startsWith(start, "II*\0", 4) || startsWith(start, "MM\0*", 4))
         return readTiff(source, header);

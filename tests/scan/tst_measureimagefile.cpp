@@ -48,6 +48,27 @@ Png withPhys(Png p, quint32 x, quint32 y, quint8 unit) {
     return p;
 }
 
+QString realImage(const QString& name) {
+    return QDir(QStringLiteral(PAVO_REAL_IMAGES)).filePath(name);
+}
+
+QByteArray readRealImage(const QString& name) {
+    QFile file(realImage(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where the first segment with `marker` starts, walking the segments of a
+// well-formed JPEG header; -1 when the scan starts first.
+qsizetype jpegSegmentAt(const QByteArray& jpeg, quint8 marker) {
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF && quint8(jpeg[at + 1]) != 0xDA) {
+        if (quint8(jpeg[at + 1]) == marker)
+            return at;
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return -1;
+}
+
 // A source over memory that counts the bytes it hands out.
 class CountingSource final : public HeaderSource {
 public:
@@ -77,6 +98,8 @@ private Q_SLOTS:
     void measuresFiles();
     void measuresRealFiles_data();
     void measuresRealFiles();
+    void measuresRealJpegsWithStrayBytes_data();
+    void measuresRealJpegsWithStrayBytes();
     void route_data();
     void route();
     void readsOnlyTheHeader_data();
@@ -227,6 +250,9 @@ void MeasureImageFileTest::measuresRealFiles_data() {
     QTest::addColumn<double>("heightCm");
 
     constexpr double k96 = 2.54 / 96;
+    constexpr double k72 = 2.54 / 72;
+    QTest::newRow("JPEG with 0xFF 0x00 between segments")
+        << "jpeg_ff00_header.jpg" << true << 300 * k72 << 225 * k72;
     QTest::newRow("BMP at 72 dpi") << "bmp_g_pal8.bmp" << true << 127 / 28.35 << 64 / 28.35;
     QTest::newRow("OS/2 1.x BMP") << "bmp_q_pal8os2sp.bmp" << true << 127 * k96 << 64 * k96;
     QTest::newRow("OS/2 2.x BMP with a short header")
@@ -238,7 +264,7 @@ void MeasureImageFileTest::measuresRealFiles() {
     QFETCH(bool, success);
     QFETCH(double, widthCm);
     QFETCH(double, heightCm);
-    const QString path = QDir(QStringLiteral(PAVO_REAL_IMAGES)).filePath(name);
+    const QString path = realImage(name);
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     const ImageMeasurement m = MeasureImageFile(path);
     QCOMPARE(m.success, success);
@@ -247,6 +273,47 @@ void MeasureImageFileTest::measuresRealFiles() {
         QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9,
                  qPrintable(QString::number(m.heightCm, 'g', 17)));
     }
+}
+
+// Real JPEGs without a usable JFIF density, with stray bytes put between
+// their segments as cameras and editors leave them: the resolution is
+// found in the segments after them all the same.
+void MeasureImageFileTest::measuresRealJpegsWithStrayBytes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("beforeMarker"); // 0xD8: right after the start marker
+    QTest::addColumn<QByteArray>("stray");
+    QTest::addColumn<double>("widthCm");
+    QTest::addColumn<double>("heightCm");
+
+    constexpr double k72 = 2.54 / 72;
+    QTest::newRow("EXIF 72 dpi behind junk")
+        << "flower2.jpg" << 0xD8 << QByteArray("junk\0\0\x01", 7) << 300 * k72 << 225 * k72;
+    QTest::newRow("0xFF 0x00 pairs before the tables")
+        << "flower2.jpg" << 0xDB << QByteArray("\xFF\x00\xFF\x00\x12\xFF\xFF", 7) << 300 * k72
+        << 225 * k72;
+    QTest::newRow("Photoshop EXIF 200 per cm, padding before the frame")
+        << "exif-ifd-offset.jpg" << 0xC0 << QByteArray(16, '\0') << 1.0 << 1.0;
+    QTest::newRow("JFIF 96 dpi behind junk") << "hopper_gray.jpg" << 0xD8 << QByteArray("\x12\x34")
+                                             << 128 * 2.54 / 96 << 128 * 2.54 / 96;
+}
+
+void MeasureImageFileTest::measuresRealJpegsWithStrayBytes() {
+    QFETCH(QString, name);
+    QFETCH(int, beforeMarker);
+    QFETCH(QByteArray, stray);
+    QFETCH(double, widthCm);
+    QFETCH(double, heightCm);
+    QByteArray bytes = readRealImage(name);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(realImage(name)));
+    const qsizetype at = beforeMarker == 0xD8 ? 2 : jpegSegmentAt(bytes, quint8(beforeMarker));
+    QVERIFY(at > 0);
+    bytes.insert(at, stray);
+    TempDataFolder folder;
+    folder.writeFile(name, bytes);
+    const ImageMeasurement m = MeasureImageFile(folder.filePath(name));
+    QVERIFY(m.success);
+    QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9, qPrintable(QString::number(m.widthCm, 'g', 17)));
+    QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9, qPrintable(QString::number(m.heightCm, 'g', 17)));
 }
 
 void MeasureImageFileTest::route_data() {
