@@ -242,7 +242,7 @@ void MeasureImageFileTest::measuresFiles() {
 
 // Files written by other programs, with the sizes and resolutions that an
 // independent reader finds in them. Files without a resolution measure at
-// 96 dpi.
+// 96 dpi. "a>b" measures a copy of file a named b.
 void MeasureImageFileTest::measuresRealFiles_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("success");
@@ -253,6 +253,13 @@ void MeasureImageFileTest::measuresRealFiles_data() {
     constexpr double k72 = 2.54 / 72;
     QTest::newRow("JPEG with 0xFF 0x00 between segments")
         << "jpeg_ff00_header.jpg" << true << 300 * k72 << 225 * k72;
+    QTest::newRow("TGA, which passes for a cursor by content")
+        << "tga_common_200x32_rgba_tl_raw.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA stored bottom-up")
+        << "tga_common_200x32_rgba_bl_raw.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("icon") << "hopper.ico" << true << 16 * k96 << 16 * k96;
+    QTest::newRow("PPM under a TGA name")
+        << "hopper.ppm>hopper.tga" << true << 128 * k96 << 128 * k96;
     QTest::newRow("BMP at 72 dpi") << "bmp_g_pal8.bmp" << true << 127 / 28.35 << 64 / 28.35;
     QTest::newRow("OS/2 1.x BMP") << "bmp_q_pal8os2sp.bmp" << true << 127 * k96 << 64 * k96;
     QTest::newRow("OS/2 2.x BMP with a short header")
@@ -264,8 +271,13 @@ void MeasureImageFileTest::measuresRealFiles() {
     QFETCH(bool, success);
     QFETCH(double, widthCm);
     QFETCH(double, heightCm);
-    const QString path = realImage(name);
-    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    const QString original = realImage(name.section(QLatin1Char('>'), 0, 0));
+    QVERIFY2(QFileInfo::exists(original), qPrintable(original));
+    TempDataFolder folder;
+    const QString copyName = name.section(QLatin1Char('>'), 1);
+    const QString path = copyName.isEmpty() ? original : folder.filePath(copyName);
+    if (!copyName.isEmpty())
+        QVERIFY(QFile::copy(original, path));
     const ImageMeasurement m = MeasureImageFile(path);
     QCOMPARE(m.success, success);
     if (success) {
