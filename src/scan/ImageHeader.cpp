@@ -259,7 +259,8 @@ HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header) {
     // libjpeg asks no more of a JPEG: stray bytes may follow the start marker.
     if (startsWith(start, "\xFF\xD8", 2))
         return readJpeg(source, header);
-    if (startsWith(start, "II*\0", 4) || startsWith(start, "MM\0*", 4))
+    if (startsWith(start, "II*\0", 4) || startsWith(start, "MM\0*", 4) ||
+        startsWith(start, "II+\0", 4) || startsWith(start, "MM\0+", 4))
         return readTiff(source, header);
     if (startsWith(start, "GIF87a", 6) || startsWith(start, "GIF89a", 6))
         return readGif(source, header);

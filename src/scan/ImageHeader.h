@@ -36,7 +36,7 @@ enum class HeaderStatus {
     UnknownFormat, // none of the formats read here
 };
 
-// Recognises BMP, PNG, GIF, TIFF and JPEG by their first bytes and reads the
+// Recognises BMP, PNG, GIF, TIFF (BigTIFF too) and JPEG by their first bytes and reads the
 // header of the one found.
 HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header);
 

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void measuresRealFiles();
     void measuresRealJpegsWithStrayBytes_data();
     void measuresRealJpegsWithStrayBytes();
+    void measuresRealTiffsAsBigTiff_data();
+    void measuresRealTiffsAsBigTiff();
     void route_data();
     void route();
     void readsOnlyTheHeader_data();
@@ -181,6 +183,13 @@ void MeasureImageFileTest::measuresFiles_data() {
         << "a.TIFF" << tiff(1500, 1000, 200, 200, 2, 3, true) << true << 15.0 << 10.0;
     QTest::newRow("TIFF without unit tag is in inches")
         << "a.tif" << tiff(3000, 1500, 300, 300, 1, 0, false) << true << 25.4 << 12.7;
+    QTest::newRow("BigTIFF at 300 dpi")
+        << "wide.tif" << bigTiffOf(tiff(3000, 2000, 300, 300, 1, 2, false)) << true << 25.4
+        << 2000 / 300.0 * 2.54;
+    QTest::newRow("BigTIFF in centimetres, big-endian")
+        << "wide.tif" << bigTiffOf(tiff(1500, 1000, 200, 200, 2, 3, true)) << true << 15.0 << 10.0;
+    QTest::newRow("BigTIFF without resolution: 96 dpi")
+        << "wide.tif" << bigTiffOf(tiff(960, 480, 0, 0, 1, 0, false)) << true << 25.4 << 12.7;
     QTest::newRow("TIFF without resolution: 96 dpi")
         << "a.tif" << tiff(960, 480, 0, 0, 1, 0, false) << true << 25.4 << 12.7;
     QTest::newRow("TIFF with zero denominator: 96 dpi")
@@ -260,6 +269,8 @@ void MeasureImageFileTest::measuresRealFiles_data() {
     QTest::newRow("icon") << "hopper.ico" << true << 16 * k96 << 16 * k96;
     QTest::newRow("PPM under a TGA name")
         << "hopper.ppm>hopper.tga" << true << 128 * k96 << 128 * k96;
+    QTest::newRow("BigTIFF whose directory lies beyond its end")
+        << "seek_too_large.tif" << false << 0.0 << 0.0;
     QTest::newRow("BMP at 72 dpi") << "bmp_g_pal8.bmp" << true << 127 / 28.35 << 64 / 28.35;
     QTest::newRow("OS/2 1.x BMP") << "bmp_q_pal8os2sp.bmp" << true << 127 * k96 << 64 * k96;
     QTest::newRow("OS/2 2.x BMP with a short header")
@@ -326,6 +337,37 @@ void MeasureImageFileTest::measuresRealJpegsWithStrayBytes() {
     QVERIFY(m.success);
     QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9, qPrintable(QString::number(m.widthCm, 'g', 17)));
     QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9, qPrintable(QString::number(m.heightCm, 'g', 17)));
+}
+
+// Real TIFF directories, as their writers laid them out, rewritten as the
+// BigTIFF that large wide-format files are saved as: each measures as the
+// TIFF it came from.
+void MeasureImageFileTest::measuresRealTiffsAsBigTiff_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("widthCm");
+    QTest::addColumn<double>("heightCm");
+    QTest::newRow("300 dpi") << "g4-fillorder-test.tif" << 218 * 2.54 / 300 << 84 * 2.54 / 300;
+    QTest::newRow("per centimetre") << "16_bit_noise.tif" << 32 / 6153.0 << 32 / 6153.0;
+    QTest::newRow("big-endian, 72 dpi") << "pil136.tiff" << 55 * 2.54 / 72 << 43 * 2.54 / 72;
+}
+
+void MeasureImageFileTest::measuresRealTiffsAsBigTiff() {
+    QFETCH(QString, name);
+    QFETCH(double, widthCm);
+    QFETCH(double, heightCm);
+    const QByteArray classic = readRealImage(name);
+    QVERIFY2(!classic.isEmpty(), qPrintable(realImage(name)));
+    TempDataFolder folder;
+    folder.writeFile(QStringLiteral("classic.tif"), classic);
+    folder.writeFile(QStringLiteral("big.tif"), bigTiffOf(classic));
+    for (const QString& file : {QStringLiteral("classic.tif"), QStringLiteral("big.tif")}) {
+        const ImageMeasurement m = MeasureImageFile(folder.filePath(file));
+        QVERIFY2(m.success, qPrintable(file));
+        QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9,
+                 qPrintable(file + QString::number(m.widthCm, 'g', 17)));
+        QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9,
+                 qPrintable(file + QString::number(m.heightCm, 'g', 17)));
+    }
 }
 
 void MeasureImageFileTest::route_data() {
@@ -415,6 +457,8 @@ void MeasureImageFileTest::everyCutOfAHeaderIsSafe_data() {
     QTest::newRow("PNG") << png(withPhys(pngOf(960, 480), 100, 100, 1))
                          << int(MeasureRoute::General);
     QTest::newRow("TIFF") << tiff(960, 480, 300, 300, 1, 2, true) << int(MeasureRoute::General);
+    QTest::newRow("BigTIFF") << bigTiffOf(tiff(960, 480, 300, 300, 1, 2, true))
+                             << int(MeasureRoute::General);
     QTest::newRow("BMP") << bmp(960, 480, 100, 100) << int(MeasureRoute::General);
 }
 
