@@ -251,6 +251,22 @@ Resolution jfifResolution(int unit, std::uint16_t xDensity, std::uint16_t yDensi
     return Resolution::perCentimetre(xDensity, yDensity);
 }
 
+HeaderStatus readTgaHeader(HeaderSource& source, ImageHeader* header) {
+    *header = ImageHeader();
+    unsigned char tga[18];
+    if (!source.read(0, tga, sizeof tga))
+        return HeaderStatus::UnknownFormat;
+    const unsigned char colourMapType = tga[1], imageType = tga[2], depth = tga[16];
+    // Colour-mapped, true-colour and grey images, raw (1-3) or run-length
+    // encoded (9-11), at the pixel depths that TGA writers use.
+    const bool knownType =
+        (imageType >= 1 && imageType <= 3) || (imageType >= 9 && imageType <= 11);
+    const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    if (colourMapType > 1 || !knownType || !knownDepth)
+        return HeaderStatus::UnknownFormat;
+    return sized(header, le16(tga + 12), le16(tga + 14));
+}
+
 HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header) {
     *header = ImageHeader();
     const std::string_view start = source.blockAt(0);

@@ -266,6 +266,17 @@ void MeasureImageFileTest::measuresRealFiles_data() {
         << "tga_common_200x32_rgba_tl_raw.tga" << true << 200 * k96 << 32 * k96;
     QTest::newRow("TGA stored bottom-up")
         << "tga_common_200x32_rgba_bl_raw.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA run-length encoded")
+        << "tga_common_200x32_rgb_tl_rle.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA in grey") << "tga_common_200x32_l_bl_raw.tga" << true << 200 * k96
+                                 << 32 * k96;
+    QTest::newRow("TGA with a palette")
+        << "tga_common_200x32_p_bl_rle.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA with an image id") << "tga_id_field.tga" << true << 100 * k96 << 100 * k96;
+    QTest::newRow("TGA cut short")
+        << "cross_scan_line_truncated.tga" << true << 64 * k96 << 64 * k96;
+    QTest::newRow("PNG under a TGA name")
+        << "hopper_45.png>hopper_45.tga" << true << 182 * k96 << 182 * k96;
     QTest::newRow("icon") << "hopper.ico" << true << 16 * k96 << 16 * k96;
     QTest::newRow("PPM under a TGA name")
         << "hopper.ppm>hopper.tga" << true << 128 * k96 << 128 * k96;
@@ -383,6 +394,8 @@ void MeasureImageFileTest::route_data() {
     QTest::newRow("dot in folder only") << "my.jpg/photo" << MeasureRoute::General;
     QTest::newRow("no extension") << "photo" << MeasureRoute::General;
     QTest::newRow("png") << "a.png" << MeasureRoute::General;
+    QTest::newRow("tga") << "a.TGA" << MeasureRoute::Targa;
+    QTest::newRow("tga.bak") << "a.tga.bak" << MeasureRoute::General;
 }
 
 void MeasureImageFileTest::route() {
