@@ -19,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (data[0] >> 1) ? std::int64_t(data[0] >> 1) : HeaderSource::kBlockSize;
     MemoryHeaderSource source(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
                               blockSize);
-    bool knownFormat = false;
-    const ImageMeasurement m = measureHeader(source, route, &knownFormat);
-    // A measurement is always a finite, positive size.
-    if (m.success &&
-        !(m.widthCm > 0 && m.heightCm > 0 && std::isfinite(m.widthCm) && std::isfinite(m.heightCm)))
-        std::abort();
+    // The general route is also taken as for a TGA-named file.
+    for (const MeasureRoute taken :
+         {route, route == MeasureRoute::General ? MeasureRoute::Targa : route}) {
+        bool knownFormat = false;
+        const ImageMeasurement m = measureHeader(source, taken, &knownFormat);
+        // A measurement is always a finite, positive size.
+        if (m.success && !(m.widthCm > 0 && m.heightCm > 0 && std::isfinite(m.widthCm) &&
+                           std::isfinite(m.heightCm)))
+            std::abort();
+    }
     return 0;
 }

@@ -83,9 +83,10 @@ HeaderStatus readBmp(HeaderSource& source, ImageHeader* header) {
         return HeaderStatus::Damaged;
     const std::uint32_t infoSize = std::uint32_t(le32(info));
     if (infoSize == 12) {
+        // OS/2 1.x: 16-bit width and height, then planes and bit count.
         if (!source.read(14, info, 12))
             return HeaderStatus::Damaged;
-        return sized(header, le16(info + 4), le16(info + 8));
+        return sized(header, le16(info + 4), le16(info + 6));
     }
     if (infoSize < 16)
         return HeaderStatus::Damaged;
@@ -170,29 +171,52 @@ void readJpegSegment(HeaderSource& source, unsigned char marker, std::int64_t at
     }
 }
 
+// Where the next marker starts at or after `at`, and its code; -1 when the
+// source ends first. Cameras and editors leave stray bytes between segments
+// (padding, a miscounted length); like libjpeg, everything up to an 0xFF is
+// stepped over, as are fill bytes and the pair 0xFF 0x00, which is no marker.
+std::int64_t nextMarker(HeaderSource& source, std::int64_t at, unsigned char* code) {
+    for (;;) {
+        const std::string_view block = source.blockAt(at);
+        if (block.empty())
+            return -1;
+        const void* found = std::memchr(block.data(), 0xFF, block.size());
+        if (!found) {
+            at += std::int64_t(block.size());
+            continue;
+        }
+        at += static_cast<const char*>(found) - block.data();
+        if (!source.read(at + 1, code, 1))
+            return -1;
+        if (*code == 0xFF)
+            at += 1;
+        else if (*code == 0x00)
+            at += 2;
+        else
+            return at;
+    }
+}
+
 HeaderStatus readJpeg(HeaderSource& source, ImageHeader* header) {
     JpegFacts facts;
     std::int64_t at = 2;
     for (;;) {
-        unsigned char marker[2];
-        if (!source.read(at, marker, 2) || marker[0] != 0xFF)
+        unsigned char marker = 0;
+        at = nextMarker(source, at, &marker);
+        if (at < 0)
             return HeaderStatus::Damaged;
-        if (marker[1] == 0xFF) { // a fill byte before the marker
-            ++at;
-            continue;
-        }
         at += 2;
-        if (marker[1] == 0xDA)
+        if (marker == 0xDA)
             break;
-        if (isStandaloneMarker(marker[1]))
+        if (isStandaloneMarker(marker))
             continue;
-        if (marker[1] == 0xD8 || marker[1] == 0xD9)
+        if (marker == 0xD8 || marker == 0xD9)
             return HeaderStatus::Damaged;
         unsigned char lengthBytes[2];
         if (!source.read(at, lengthBytes, 2) || be16(lengthBytes) < 2)
             return HeaderStatus::Damaged;
         const std::int64_t length = be16(lengthBytes) - 2;
-        readJpegSegment(source, marker[1], at + 2, length, &facts);
+        readJpegSegment(source, marker, at + 2, length, &facts);
         at += 2 + length;
     }
     if (!facts.hasFrame)
@@ -227,14 +251,32 @@ Resolution jfifResolution(int unit, std::uint16_t xDensity, std::uint16_t yDensi
     return Resolution::perCentimetre(xDensity, yDensity);
 }
 
+HeaderStatus readTgaHeader(HeaderSource& source, ImageHeader* header) {
+    *header = ImageHeader();
+    unsigned char tga[18];
+    if (!source.read(0, tga, sizeof tga))
+        return HeaderStatus::UnknownFormat;
+    const unsigned char colourMapType = tga[1], imageType = tga[2], depth = tga[16];
+    // Colour-mapped, true-colour and grey images, raw (1-3) or run-length
+    // encoded (9-11), at the pixel depths that TGA writers use.
+    const bool knownType =
+        (imageType >= 1 && imageType <= 3) || (imageType >= 9 && imageType <= 11);
+    const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    if (colourMapType > 1 || !knownType || !knownDepth)
+        return HeaderStatus::UnknownFormat;
+    return sized(header, le16(tga + 12), le16(tga + 14));
+}
+
 HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header) {
     *header = ImageHeader();
     const std::string_view start = source.blockAt(0);
     if (startsWith(start, "\x89PNG\r\n\x1a\n", 8))
         return readPng(source, header);
-    if (startsWith(start, "\xFF\xD8\xFF", 3))
+    // libjpeg asks no more of a JPEG: stray bytes may follow the start marker.
+    if (startsWith(start, "\xFF\xD8", 2))
         return readJpeg(source, header);
-    if (startsWith(start, "II*\0", 4) || startsWith(start, "MM\0*", 4))
+    if (startsWith(start, "II*\0", 4) || startsWith(start, "MM\0*", 4) ||
+        startsWith(start, "II+\0", 4) || startsWith(start, "MM\0+", 4))
         return readTiff(source, header);
     if (startsWith(start, "GIF87a", 6) || startsWith(start, "GIF89a", 6))
         return readGif(source, header);

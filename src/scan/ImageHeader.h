@@ -36,9 +36,14 @@ enum class HeaderStatus {
     UnknownFormat, // none of the formats read here
 };
 
-// Recognises BMP, PNG, GIF, TIFF and JPEG by their first bytes and reads the
+// Recognises BMP, PNG, GIF, TIFF (BigTIFF too) and JPEG by their first bytes and reads the
 // header of the one found.
 HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header);
+
+// Reads the header of a TGA file, which states no resolution. TGA headers
+// carry no signature, so a caller asks for one only when the file's name
+// says TGA; bytes that cannot be a TGA header are an unknown format.
+HeaderStatus readTgaHeader(HeaderSource& source, ImageHeader* header);
 
 // The JFIF density rule of JPEG files: both densities above 1; unit 0 (no
 // unit) and 1 read as dots per inch, any other unit as dots per centimetre.

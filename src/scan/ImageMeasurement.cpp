@@ -69,6 +69,8 @@ MeasureRoute measureRouteFor(std::string_view path) {
         if (containsIgnoringCase(extension, jpegExtension))
             return MeasureRoute::Jpeg;
     }
+    if (extension.size() == 4 && containsIgnoringCase(extension, ".TGA"))
+        return MeasureRoute::Targa;
     return MeasureRoute::General;
 }
 
@@ -83,7 +85,11 @@ ImageMeasurement measureHeader(HeaderSource& source, MeasureRoute route, bool* k
             return byDensity;
     }
     ImageHeader header;
-    switch (readImageHeader(source, &header)) {
+    HeaderStatus status = readImageHeader(source, &header);
+    // A file of another format under a TGA name is read as what it is.
+    if (status == HeaderStatus::UnknownFormat && route == MeasureRoute::Targa)
+        status = readTgaHeader(source, &header);
+    switch (status) {
     case HeaderStatus::Read:
         return measured(header.widthCm(), header.heightCm());
     case HeaderStatus::Damaged:

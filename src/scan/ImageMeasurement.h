@@ -23,6 +23,8 @@ enum class MeasureRoute {
     Skip,    // thumbnail cache files (extension containing ".DB")
     Jpeg,    // JPEG-named files: the JFIF density first
     General, // everything else: the header's own size and resolution
+    Targa,   // the general route for TGA-named files, whose header has no
+             // signature to be known by: the name says how to read it
 };
 MeasureRoute measureRouteFor(std::string_view path);
 

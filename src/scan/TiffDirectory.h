@@ -8,8 +8,9 @@
 
 class HeaderSource;
 
-// The first image directory of a TIFF structure: a TIFF file, or the EXIF
-// block of a JPEG file. Only the tags that give size and resolution are read.
+// The first image directory of a TIFF structure: a TIFF or BigTIFF file, or
+// the EXIF block of a JPEG file. Only the tags that give size and resolution
+// are read.
 struct TiffDirectory {
     std::uint32_t width = 0;
     std::uint32_t height = 0;

@@ -48,9 +48,90 @@ struct TiffWriter {
     QByteArray out;
     void u16(quint16 v) { bigEndian ? be16(out, v) : le16(out, v); }
     void u32(quint32 v) { bigEndian ? be32(out, v) : le32(out, v); }
+    void u64(quint64 v) {
+        bigEndian ? (u32(quint32(v >> 32)), u32(quint32(v)))
+                  : (u32(quint32(v)), u32(quint32(v >> 32)));
+    }
 };
 
+// Reads numbers of a TIFF structure in its byte order.
+struct TiffBytes {
+    const QByteArray& bytes;
+    bool bigEndian;
+    quint32 u(qsizetype at, int size) const {
+        quint32 v = 0;
+        for (int k = 0; k < size; ++k) {
+            const quint32 b = quint8(bytes.at(at + (bigEndian ? k : size - 1 - k)));
+            v = v << 8 | b;
+        }
+        return v;
+    }
+};
+
+int tiffTypeSize(quint16 type) {
+    switch (type) {
+    case 3:
+    case 8:
+        return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13:
+        return 4;
+    case 5:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
+
+QByteArray bigTiffOf(const QByteArray& classic) {
+    const bool bigEndian = classic.startsWith("MM");
+    const TiffBytes in{classic, bigEndian};
+    const quint32 directoryAt = in.u(4, 4);
+    const quint16 count = quint16(in.u(directoryAt, 2));
+    const quint64 dataAt = 16 + 8 + 20 * quint64(count) + 8;
+    TiffWriter w{bigEndian, {}};
+    QByteArray data;
+    w.out.append(bigEndian ? "MM" : "II");
+    w.u16(43);
+    w.u16(8);
+    w.u16(0);
+    w.u64(16);
+    w.u64(count);
+    for (quint16 i = 0; i < count; ++i) {
+        const qsizetype at = directoryAt + 2 + 12 * qsizetype(i);
+        const quint16 tag = quint16(in.u(at, 2));
+        const quint16 type = quint16(in.u(at + 2, 2));
+        const quint32 n = in.u(at + 4, 4);
+        w.u16(tag);
+        if ((tag == 256 || tag == 257) && n == 1) {
+            w.u16(16);
+            w.u64(1);
+            w.u64(in.u(at + 8, tiffTypeSize(type)));
+            continue;
+        }
+        w.u16(type);
+        w.u64(n);
+        const qsizetype size = qsizetype(n) * tiffTypeSize(type);
+        const QByteArray value = classic.mid(size <= 4 ? at + 8 : in.u(at + 8, 4), size);
+        if (size <= 8) {
+            w.out.append(value).append(QByteArray(8 - size, '\0'));
+        } else {
+            w.u64(dataAt + quint64(data.size()));
+            data.append(value);
+        }
+    }
+    w.u64(0);
+    return w.out + data;
+}
 
 QByteArray tiff(quint32 width, quint32 height, quint32 xNumerator, quint32 yNumerator,
                 quint32 denominator, quint16 unit, bool bigEndian) {

@@ -34,6 +34,12 @@ QByteArray jpeg(const Jpeg& wanted);
 QByteArray tiff(quint32 width, quint32 height, quint32 xNumerator, quint32 yNumerator,
                 quint32 denominator, quint16 unit, bool bigEndian);
 
+// The first directory of a classic TIFF rewritten as a BigTIFF of the same
+// byte order: 8-byte counts, offsets and value fields (small values such as
+// one rational move into the entry), width and height as LONG8. The image
+// data is left behind.
+QByteArray bigTiffOf(const QByteArray& classic);
+
 struct Png {
     quint32 width = 0;
     quint32 height = 0;

@@ -48,6 +48,27 @@ Png withPhys(Png p, quint32 x, quint32 y, quint8 unit) {
     return p;
 }
 
+QString realImage(const QString& name) {
+    return QDir(QStringLiteral(PAVO_REAL_IMAGES)).filePath(name);
+}
+
+QByteArray readRealImage(const QString& name) {
+    QFile file(realImage(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where the first segment with `marker` starts, walking the segments of a
+// well-formed JPEG header; -1 when the scan starts first.
+qsizetype jpegSegmentAt(const QByteArray& jpeg, quint8 marker) {
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF && quint8(jpeg[at + 1]) != 0xDA) {
+        if (quint8(jpeg[at + 1]) == marker)
+            return at;
+        at += 2 + (quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]));
+    }
+    return -1;
+}
+
 // A source over memory that counts the bytes it hands out.
 class CountingSource final : public HeaderSource {
 public:
@@ -75,6 +96,12 @@ class MeasureImageFileTest : public QObject {
 private Q_SLOTS:
     void measuresFiles_data();
     void measuresFiles();
+    void measuresRealFiles_data();
+    void measuresRealFiles();
+    void measuresRealJpegsWithStrayBytes_data();
+    void measuresRealJpegsWithStrayBytes();
+    void measuresRealTiffsAsBigTiff_data();
+    void measuresRealTiffsAsBigTiff();
     void route_data();
     void route();
     void readsOnlyTheHeader_data();
@@ -156,6 +183,13 @@ void MeasureImageFileTest::measuresFiles_data() {
         << "a.TIFF" << tiff(1500, 1000, 200, 200, 2, 3, true) << true << 15.0 << 10.0;
     QTest::newRow("TIFF without unit tag is in inches")
         << "a.tif" << tiff(3000, 1500, 300, 300, 1, 0, false) << true << 25.4 << 12.7;
+    QTest::newRow("BigTIFF at 300 dpi")
+        << "wide.tif" << bigTiffOf(tiff(3000, 2000, 300, 300, 1, 2, false)) << true << 25.4
+        << 2000 / 300.0 * 2.54;
+    QTest::newRow("BigTIFF in centimetres, big-endian")
+        << "wide.tif" << bigTiffOf(tiff(1500, 1000, 200, 200, 2, 3, true)) << true << 15.0 << 10.0;
+    QTest::newRow("BigTIFF without resolution: 96 dpi")
+        << "wide.tif" << bigTiffOf(tiff(960, 480, 0, 0, 1, 0, false)) << true << 25.4 << 12.7;
     QTest::newRow("TIFF without resolution: 96 dpi")
         << "a.tif" << tiff(960, 480, 0, 0, 1, 0, false) << true << 25.4 << 12.7;
     QTest::newRow("TIFF with zero denominator: 96 dpi")
@@ -215,6 +249,138 @@ void MeasureImageFileTest::measuresFiles() {
     }
 }
 
+// Files written by other programs, with the sizes and resolutions that an
+// independent reader finds in them. Files without a resolution measure at
+// 96 dpi. "a>b" measures a copy of file a named b.
+void MeasureImageFileTest::measuresRealFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<double>("widthCm");
+    QTest::addColumn<double>("heightCm");
+
+    constexpr double k96 = 2.54 / 96;
+    constexpr double k72 = 2.54 / 72;
+    QTest::newRow("JPEG with 0xFF 0x00 between segments")
+        << "jpeg_ff00_header.jpg" << true << 300 * k72 << 225 * k72;
+    QTest::newRow("TGA, which passes for a cursor by content")
+        << "tga_common_200x32_rgba_tl_raw.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA stored bottom-up")
+        << "tga_common_200x32_rgba_bl_raw.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA run-length encoded")
+        << "tga_common_200x32_rgb_tl_rle.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA in grey") << "tga_common_200x32_l_bl_raw.tga" << true << 200 * k96
+                                 << 32 * k96;
+    QTest::newRow("TGA with a palette")
+        << "tga_common_200x32_p_bl_rle.tga" << true << 200 * k96 << 32 * k96;
+    QTest::newRow("TGA with an image id") << "tga_id_field.tga" << true << 100 * k96 << 100 * k96;
+    QTest::newRow("TGA cut short")
+        << "cross_scan_line_truncated.tga" << true << 64 * k96 << 64 * k96;
+    QTest::newRow("PNG under a TGA name")
+        << "hopper_45.png>hopper_45.tga" << true << 182 * k96 << 182 * k96;
+    QTest::newRow("icon") << "hopper.ico" << true << 16 * k96 << 16 * k96;
+    QTest::newRow("PPM under a TGA name")
+        << "hopper.ppm>hopper.tga" << true << 128 * k96 << 128 * k96;
+    QTest::newRow("BigTIFF whose directory lies beyond its end")
+        << "seek_too_large.tif" << false << 0.0 << 0.0;
+    QTest::newRow("BMP at 72 dpi") << "bmp_g_pal8.bmp" << true << 127 / 28.35 << 64 / 28.35;
+    QTest::newRow("OS/2 1.x BMP") << "bmp_q_pal8os2sp.bmp" << true << 127 * k96 << 64 * k96;
+    QTest::newRow("OS/2 2.x BMP with a short header")
+        << "bmp_q_pal8os2v2-16.bmp" << true << 127 * k96 << 64 * k96;
+}
+
+void MeasureImageFileTest::measuresRealFiles() {
+    QFETCH(QString, name);
+    QFETCH(bool, success);
+    QFETCH(double, widthCm);
+    QFETCH(double, heightCm);
+    const QString original = realImage(name.section(QLatin1Char('>'), 0, 0));
+    QVERIFY2(QFileInfo::exists(original), qPrintable(original));
+    TempDataFolder folder;
+    const QString copyName = name.section(QLatin1Char('>'), 1);
+    const QString path = copyName.isEmpty() ? original : folder.filePath(copyName);
+    if (!copyName.isEmpty())
+        QVERIFY(QFile::copy(original, path));
+    const ImageMeasurement m = MeasureImageFile(path);
+    QCOMPARE(m.success, success);
+    if (success) {
+        QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9, qPrintable(QString::number(m.widthCm, 'g', 17)));
+        QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9,
+                 qPrintable(QString::number(m.heightCm, 'g', 17)));
+    }
+}
+
+// Real JPEGs without a usable JFIF density, with stray bytes put between
+// their segments as cameras and editors leave them: the resolution is
+// found in the segments after them all the same.
+void MeasureImageFileTest::measuresRealJpegsWithStrayBytes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("beforeMarker"); // 0xD8: right after the start marker
+    QTest::addColumn<QByteArray>("stray");
+    QTest::addColumn<double>("widthCm");
+    QTest::addColumn<double>("heightCm");
+
+    constexpr double k72 = 2.54 / 72;
+    QTest::newRow("EXIF 72 dpi behind junk")
+        << "flower2.jpg" << 0xD8 << QByteArray("junk\0\0\x01", 7) << 300 * k72 << 225 * k72;
+    QTest::newRow("0xFF 0x00 pairs before the tables")
+        << "flower2.jpg" << 0xDB << QByteArray("\xFF\x00\xFF\x00\x12\xFF\xFF", 7) << 300 * k72
+        << 225 * k72;
+    QTest::newRow("Photoshop EXIF 200 per cm, padding before the frame")
+        << "exif-ifd-offset.jpg" << 0xC0 << QByteArray(16, '\0') << 1.0 << 1.0;
+    QTest::newRow("JFIF 96 dpi behind junk") << "hopper_gray.jpg" << 0xD8 << QByteArray("\x12\x34")
+                                             << 128 * 2.54 / 96 << 128 * 2.54 / 96;
+}
+
+void MeasureImageFileTest::measuresRealJpegsWithStrayBytes() {
+    QFETCH(QString, name);
+    QFETCH(int, beforeMarker);
+    QFETCH(QByteArray, stray);
+    QFETCH(double, widthCm);
+    QFETCH(double, heightCm);
+    QByteArray bytes = readRealImage(name);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(realImage(name)));
+    const qsizetype at = beforeMarker == 0xD8 ? 2 : jpegSegmentAt(bytes, quint8(beforeMarker));
+    QVERIFY(at > 0);
+    bytes.insert(at, stray);
+    TempDataFolder folder;
+    folder.writeFile(name, bytes);
+    const ImageMeasurement m = MeasureImageFile(folder.filePath(name));
+    QVERIFY(m.success);
+    QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9, qPrintable(QString::number(m.widthCm, 'g', 17)));
+    QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9, qPrintable(QString::number(m.heightCm, 'g', 17)));
+}
+
+// Real TIFF directories, as their writers laid them out, rewritten as the
+// BigTIFF that large wide-format files are saved as: each measures as the
+// TIFF it came from.
+void MeasureImageFileTest::measuresRealTiffsAsBigTiff_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("widthCm");
+    QTest::addColumn<double>("heightCm");
+    QTest::newRow("300 dpi") << "g4-fillorder-test.tif" << 218 * 2.54 / 300 << 84 * 2.54 / 300;
+    QTest::newRow("per centimetre") << "16_bit_noise.tif" << 32 / 6153.0 << 32 / 6153.0;
+    QTest::newRow("big-endian, 72 dpi") << "pil136.tiff" << 55 * 2.54 / 72 << 43 * 2.54 / 72;
+}
+
+void MeasureImageFileTest::measuresRealTiffsAsBigTiff() {
+    QFETCH(QString, name);
+    QFETCH(double, widthCm);
+    QFETCH(double, heightCm);
+    const QByteArray classic = readRealImage(name);
+    QVERIFY2(!classic.isEmpty(), qPrintable(realImage(name)));
+    TempDataFolder folder;
+    folder.writeFile(QStringLiteral("classic.tif"), classic);
+    folder.writeFile(QStringLiteral("big.tif"), bigTiffOf(classic));
+    for (const QString& file : {QStringLiteral("classic.tif"), QStringLiteral("big.tif")}) {
+        const ImageMeasurement m = MeasureImageFile(folder.filePath(file));
+        QVERIFY2(m.success, qPrintable(file));
+        QVERIFY2(qAbs(m.widthCm - widthCm) < 1e-9,
+                 qPrintable(file + QString::number(m.widthCm, 'g', 17)));
+        QVERIFY2(qAbs(m.heightCm - heightCm) < 1e-9,
+                 qPrintable(file + QString::number(m.heightCm, 'g', 17)));
+    }
+}
+
 void MeasureImageFileTest::route_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<MeasureRoute>("route");
@@ -228,6 +394,8 @@ void MeasureImageFileTest::route_data() {
     QTest::newRow("dot in folder only") << "my.jpg/photo" << MeasureRoute::General;
     QTest::newRow("no extension") << "photo" << MeasureRoute::General;
     QTest::newRow("png") << "a.png" << MeasureRoute::General;
+    QTest::newRow("tga") << "a.TGA" << MeasureRoute::Targa;
+    QTest::newRow("tga.bak") << "a.tga.bak" << MeasureRoute::General;
 }
 
 void MeasureImageFileTest::route() {
@@ -302,6 +470,8 @@ void MeasureImageFileTest::everyCutOfAHeaderIsSafe_data() {
     QTest::newRow("PNG") << png(withPhys(pngOf(960, 480), 100, 100, 1))
                          << int(MeasureRoute::General);
     QTest::newRow("TIFF") << tiff(960, 480, 300, 300, 1, 2, true) << int(MeasureRoute::General);
+    QTest::newRow("BigTIFF") << bigTiffOf(tiff(960, 480, 300, 300, 1, 2, true))
+                             << int(MeasureRoute::General);
     QTest::newRow("BMP") << bmp(960, 480, 100, 100) << int(MeasureRoute::General);
 }
 
