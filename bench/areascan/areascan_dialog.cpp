@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
     sinceTurn.start();
     turns.start();
     control<QPushButton>(&dialog, 1006)->click();
+    // The end of the scan is work of the window too, up to scanEnded.
+    QObject::connect(&dialog, &CAreaScanDlg::scanEnded, [&] {
+        longestStall = qMax(longestStall, sinceTurn.elapsed());
+    });
     loop.exec();
     const qint64 ms = timer.elapsed();
     const qint64 stopMs = sinceStop.isValid() ? sinceStop.elapsed() : -1;
