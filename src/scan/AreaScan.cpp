@@ -110,20 +110,47 @@ void AreaScanList::appendMeasured(double widthCm, double heightCm, const QString
     m_rows.append(row);
 }
 
+namespace {
+
+struct RowFigures {
+    double quantity;
+    double area;
+    double money;
+};
+
+RowFigures recalcRow(ScanRow& row) {
+    const double length = leadingDouble(row.length);
+    const double width = leadingDouble(row.width);
+    const double quantity = leadingDouble(row.quantity);
+    const double price = leadingDouble(row.price);
+    const double area = quantity * width * length * 0.0001;
+    row.area = TextNumber::area(area);
+    const double money = area * price;
+    row.money = TextNumber::money(money);
+    return {quantity, area, money};
+}
+
+} // namespace
+
 void AreaScanList::RecalcScanTotals() {
     m_totals = ScanTotals{};
     for (ScanRow& row : m_rows) {
-        const double length = leadingDouble(row.length);
-        const double width = leadingDouble(row.width);
-        const double quantity = leadingDouble(row.quantity);
-        const double price = leadingDouble(row.price);
-        m_totals.quantity = TextNumber::wholePart(m_totals.quantity + quantity);
-        const double area = quantity * width * length * 0.0001;
-        row.area = TextNumber::area(area);
-        m_totals.area += area;
-        const double money = area * price;
-        row.money = TextNumber::money(money);
-        m_totals.money += money;
+        const RowFigures f = recalcRow(row);
+        m_totals.quantity = TextNumber::wholePart(m_totals.quantity + f.quantity);
+        m_totals.area += f.area;
+        m_totals.money += f.money;
+    }
+}
+
+void AreaScanList::completeRows(int first, const QList<int>& merged, int remarkLevels) {
+    for (const int index : merged) {
+        if (index >= 0 && index < m_rows.size())
+            recalcRow(m_rows[index]);
+    }
+    for (qsizetype i = qMax(first, 0); i < m_rows.size(); ++i) {
+        ScanRow& row = m_rows[i];
+        recalcRow(row);
+        row.remark = RemarkOfPath(row.fullPath, remarkLevels);
     }
 }
 
@@ -164,17 +191,23 @@ void AreaScanList::ApplyRemarkLevel(int levels) {
         row.remark = RemarkOfPath(row.fullPath, levels);
 }
 
-void AreaScanList::sortByLevel() {
-    forgetMergeIndex();
-    m_mergedRows.clear();
+bool AreaScanList::sortByLevel() {
     // The few levels as text once, not twice per comparison of a long list.
     QHash<int, QString> asText;
     for (const ScanRow& row : std::as_const(m_rows))
         if (!asText.contains(row.level))
             asText.insert(row.level, QString::number(row.level));
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&asText](const ScanRow& a, const ScanRow& b) {
+    const auto before = [&asText](const ScanRow& a, const ScanRow& b) {
         return asText.value(a.level) < asText.value(b.level);
-    });
+    };
+    // Mostly the walk met the levels in order already: moving a hundred
+    // thousand lines to where they are costs more than looking.
+    if (std::is_sorted(m_rows.cbegin(), m_rows.cend(), before))
+        return false;
+    forgetMergeIndex();
+    m_mergedRows.clear();
+    std::stable_sort(m_rows.begin(), m_rows.end(), before);
+    return true;
 }
 
 void AreaScanList::removeRow(int index) {

@@ -66,8 +66,13 @@ public:
     void RecalcScanTotals();
     // Shows `levels` folders above each file name in the remark (0: the name alone).
     void ApplyRemarkLevel(int levels);
-    // Orders the lines by level, compared as text ("10" before "2").
-    void sortByLevel();
+    // Orders the lines by level, compared as text ("10" before "2"); false
+    // when they were in that order already.
+    bool sortByLevel();
+    // Area, money and remark of the lines from `first` on, and area and money
+    // of the `merged` lines: what a batch of a folder scan added or changed,
+    // so that the end of a long scan has nothing left to redo.
+    void completeRows(int first, const QList<int>& merged, int remarkLevels);
 
     void removeRow(int index);
     void clear();

@@ -2,11 +2,17 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace {
 // A batch goes out at this size or after this time, whichever comes first,
 // so a folder of small files does not flood the UI thread with signals.
 constexpr qsizetype kBatchFiles = 200;
 constexpr qint64 kBatchMilliseconds = 100;
+constexpr int kBatchesAhead = 2;
 } // namespace
 
 AreaScanRun::AreaScanRun(QString folder, bool subfolders, QObject* parent)
@@ -40,8 +46,18 @@ void AreaScanRun::walkFolder(AreaScanRun* run, const ScanFolderWalk& walk,
     QList<ScannedFile> batch;
     QElapsedTimer sinceLastBatch;
     sinceLastBatch.start();
+    // The walk keeps at most two batches ahead of the window: the window
+    // takes every batch waiting for it in one go, so a walk far ahead would
+    // stall it, and a stop would wait for all of them.
+    const auto waiting = std::make_shared<std::atomic_int>(0);
     const auto handOver = [&] {
-        link.post([run, batch] { Q_EMIT run->scanned(batch); });
+        while (waiting->load() >= kBatchesAhead && !link.cancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++*waiting;
+        link.post([run, batch, waiting] {
+            --*waiting;
+            Q_EMIT run->scanned(batch);
+        });
         batch.clear();
         sinceLastBatch.restart();
     };

@@ -11,6 +11,7 @@
 #include "scan/MeasureImageFile.h"
 #include "store/DbError.h"
 #include "store/TextNumber.h"
+#include "store/TextTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -335,10 +336,17 @@ void CAreaScanDlg::takeBatch(const QList<ScannedFile>& batch) {
             LooksLikeImageFile(file.path))
             m_notMeasured.append(QFileInfo(file.path).fileName());
     }
-    // Only the lines a merge changed are shown again, not the whole list.
-    for (const int row : m_list.takeMergedRows()) {
-        if (row < before)
-            m_grid->setText(row + 1, Quantity, m_list.rows().at(row).quantity);
+    // Only the lines this batch added or merged are worked out and shown
+    // again, not the whole list.
+    const QList<int> merged = m_list.takeMergedRows();
+    m_list.completeRows(before, merged, m_levels->currentIndex());
+    for (const int row : merged) {
+        if (row >= before)
+            continue;
+        const ScanRow& line = m_list.rows().at(row);
+        m_grid->setText(row + 1, Quantity, line.quantity);
+        m_grid->setText(row + 1, Area, line.area);
+        m_grid->setText(row + 1, Money, line.money);
     }
     showRowsFrom(before);
     m_filesDone += int(batch.size());
@@ -352,10 +360,14 @@ void CAreaScanDlg::finishScan() {
     m_run.reset();
     if (m_progress->maximum() == 0)
         m_progress->setRange(0, 1);
-    m_list.sortByLevel();
+    // The lines were worked out and shown batch by batch; they are built
+    // again only when sorting by level moved them.
+    const bool moved = m_list.sortByLevel();
     m_list.RecalcScanTotals();
-    m_list.ApplyRemarkLevel(m_levels->currentIndex());
-    showList();
+    if (moved)
+        showList();
+    else
+        showTotals();
     m_status->setText((stopped ? QStringLiteral("扫描已停止！") : QStringLiteral("扫描完成！")) +
                       NotMeasuredText(m_notMeasured));
     setScanning(false);
@@ -430,11 +442,21 @@ void CAreaScanDlg::openRules() {
 }
 
 void CAreaScanDlg::showRowsFrom(int first) {
+    // Straight into the grid's own table: a string list per line costs more
+    // than the texts themselves on a list of a hundred thousand lines.
     const QList<ScanRow>& rows = m_list.rows();
-    QList<QStringList> cells;
-    for (int i = first; i < rows.size(); ++i)
-        cells.append(cellsOf(rows[i]));
-    m_grid->appendRows(cells);
+    TextTable cells(Folder);
+    for (qsizetype i = first; i < rows.size(); ++i) {
+        const ScanRow& line = rows.at(i);
+        const qsizetype row = cells.appendRow();
+        for (int column = Type; column <= Folder; ++column) {
+            if (column == Level)
+                cells.setText(row, column - 1, QString::number(line.level));
+            else
+                cells.setText(row, column - 1, line.*fieldOf(column));
+        }
+    }
+    m_grid->appendRows(std::move(cells));
 }
 
 void CAreaScanDlg::showList() {
