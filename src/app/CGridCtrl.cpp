@@ -5,12 +5,15 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -38,11 +41,32 @@ public:
 // The stock view makes the first cell current when it takes the keyboard
 // focus and the list has no current cell yet, without highlighting it; a
 // button acting on "the chosen row" would then act on a row nobody chose.
+//
+// Tab and Shift+Tab leave the grid as they leave any other control; its own
+// cell moves stay on the arrow keys. An editor left with Tab keeps its text.
 class GridView : public QTableView {
 public:
-    using QTableView::QTableView;
+    explicit GridView(QWidget* parent) : QTableView(parent) { setTabKeyNavigation(false); }
+
+    // Asked on Enter outside an editor; true when the grid took the key.
+    std::function<bool()> enterPressed;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && state() != EditingState && enterPressed && enterPressed()) {
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        const bool leave = hint == QAbstractItemDelegate::EditNextItem ||
+                           hint == QAbstractItemDelegate::EditPreviousItem;
+        QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+        if (leave)
+            focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    }
     void focusInEvent(QFocusEvent* event) override {
         const bool hadCurrent = currentIndex().isValid();
         QTableView::focusInEvent(event);
@@ -55,6 +79,7 @@ protected:
 
 CGridCtrl::CGridCtrl(QWidget* parent)
     : QWidget(parent), m_table(new GridView(this)), m_model(new GridModel(m_table)) {
+    static_cast<GridView*>(m_table)->enterPressed = [this] { return takeEnter(); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -252,6 +277,17 @@ void CGridCtrl::noteFocusRow() {
         return;
     m_focusRow = row;
     emit focusRowChanged(row);
+}
+
+bool CGridCtrl::takeEnter() {
+    // A grid nobody asked for Enter leaves it to its dialog's default button.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CGridCtrl::activated)))
+        return false;
+    const Cell cell = focusCell();
+    if (!cell.isValid())
+        return false;
+    emit activated(cell.row, cell.column);
+    return true;
 }
 
 void CGridCtrl::setFocusCell(int row, int column) {

@@ -91,6 +91,9 @@ public:
 signals:
     void clicked(int row, int column);
     void doubleClicked(int row, int column);
+    // Enter on the chosen cell, outside an editor. Only a grid with a
+    // listener takes the key; any other leaves it to its dialog.
+    void activated(int row, int column);
     // In-place editing ended with a text other than the one before.
     void cellEdited(int row, int column);
     // The row of focusCell() changed, however it moved (mouse, keyboard, the
@@ -106,6 +109,7 @@ private:
     void onHeaderClicked(int section);
     void paintCorner(QWidget* corner);
     void noteFocusRow();
+    bool takeEnter();
 
     QTableView* m_table;
     // Owned by the table, so the table is gone before its model.

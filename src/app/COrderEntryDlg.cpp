@@ -81,6 +81,8 @@ void COrderEntryDlg::buildWindow() {
     m_layout->setMenuBar(BuildMainMenu(this, m_commands));
     m_layout->addWidget(m_toolBar);
     m_layout->addLayout(body, 1);
+    WidgetLook::nameBoxesByTheirLabels(this);
+    ShowCashierKeys(this);
 }
 
 void COrderEntryDlg::connectCommandButtons() {
@@ -97,6 +99,17 @@ void COrderEntryDlg::connectCommandButtons() {
 
 void COrderEntryDlg::installOwnHandlers() {
     m_commands.setHandler(CommandId::Exit, [this] { reject(); });
+    m_commands.setHandler(CommandId::GoToCustomer, [this] {
+        QComboBox* box = m_cashier->customerBox();
+        box->setFocus(Qt::ShortcutFocusReason);
+        box->lineEdit()->selectAll();
+    });
+    m_commands.setHandler(CommandId::GoToPrices, [this] { m_orderScreen->focusNextOrder(); });
+    m_commands.setHandler(CommandId::GoToCash, [this] {
+        QLineEdit* cash = m_orderScreen->edit(1014);
+        cash->setFocus(Qt::ShortcutFocusReason);
+        cash->selectAll();
+    });
     m_commands.setHandler(CommandId::ChangePassword, [this] { changePassword(); });
     m_commands.setHandler(CommandId::MenuAbout, [this] { showAbout(); });
     m_commands.setHandler(CommandId::MenuHelp, [this] { openGuide(); });
@@ -156,6 +169,7 @@ COrderEntryDlg::Start COrderEntryDlg::initialise() {
         return Start::LoginFailed;
     }
     showMaximized();
+    m_orderScreen->focusNextOrder();
     return Start::Running;
 }
 
@@ -251,7 +265,8 @@ void COrderEntryDlg::openGuide() {
 
 void COrderEntryDlg::closeEvent(QCloseEvent* event) {
     if (!m_closeWithoutAsking &&
-        !m_context.prompter.ask(this, QStringLiteral("确认"), QStringLiteral("是否退出本软件？"))) {
+        !m_context.prompter.ask(this, QStringLiteral("确认"), QStringLiteral("是否退出本软件？"),
+                                Prompter::Answer::Yes)) {
         event->ignore();
         return;
     }

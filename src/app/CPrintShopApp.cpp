@@ -3,7 +3,10 @@
 #include "app/AppContext.h"
 #include "app/COrderEntryDlg.h"
 #include "app/DataFolder.h"
+#include "app/WidgetLook.h"
 #include "store/Database.h"
+
+#include <QCoreApplication>
 
 int CPrintShopApp::run(const Options& options) {
     // Held until the process ends; the system frees it if the process dies.
@@ -12,6 +15,9 @@ int CPrintShopApp::run(const Options& options) {
         m_prompter.inform(nullptr, caption(), alreadyRunningText());
         return 0;
     }
+
+    // Screen readers name every box by its label.
+    WidgetLook::nameBoxesOfEveryWindow(QCoreApplication::instance());
 
     Database db;
     AppContext context(DataFolderFiles(DataFolder::resolve(options.dataFolder)), db, m_prompter,

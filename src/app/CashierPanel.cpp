@@ -63,6 +63,9 @@ CashierPanel::CashierPanel(QWidget* parent)
     save->setMinimumHeight(40);
     form->addRow(m_printReceipt, save);
     form->addRow(QString(), WidgetLook::commandButton(QStringLiteral("只打印小票"), 1029, this));
+
+    // Its label stands before the row that holds the box and its button.
+    m_customer->setAccessibleName(QStringLiteral("客户名称"));
 }
 
 QLineEdit* CashierPanel::addEdit(int ctrlId, const QString& name) {

@@ -55,6 +55,9 @@ void CommandTable::addStandardCommands() {
     add(MenuFindOrder, QStringLiteral("查询单据"), std::nullopt);
     add(MenuHelp, QStringLiteral("在线帮助"), std::nullopt);
     add(MenuAbout, QStringLiteral("关于"), std::nullopt);
+    add(GoToCustomer, QStringLiteral("客户名称"), std::nullopt);
+    add(GoToCash, QStringLiteral("现收"), std::nullopt);
+    add(GoToPrices, QStringLiteral("价目表"), std::nullopt);
 }
 
 void CommandTable::add(int id, const QString& label, std::optional<Permission> permission) {

@@ -57,6 +57,10 @@ enum : int {
     MenuFindOrder = 32798,
     MenuHelp = 32785,
     MenuAbout = 32784,
+    // The cashier's keys that put the cursor into a box of the screen.
+    GoToCustomer = 33001,
+    GoToCash = 33002,
+    GoToPrices = 33003,
 };
 } // namespace CommandId
 

@@ -20,9 +20,13 @@ OrderPanel::OrderPanel(QWidget* parent) : QWidget(parent), m_grid(new CGridCtrl(
     layout->addWidget(m_grid, 1);
 
     // The choice editors live over the grid's cells, so they belong to it.
-    for (int id : {1111, 1113, 1114}) {
+    const QList<QPair<int, QString>> editors = {{1111, QStringLiteral("加工类型")},
+                                                {1113, QStringLiteral("业务类别")},
+                                                {1114, QStringLiteral("业务名称")}};
+    for (const auto& [id, column] : editors) {
         auto* editor = new QComboBox(m_grid->cellArea());
         editor->setProperty("ctrlId", id);
+        editor->setAccessibleName(column);
         editor->setEditable(true);
         editor->hide();
         m_editors.append(editor);

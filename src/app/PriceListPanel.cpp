@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +42,17 @@ PriceListPanel::PriceListPanel(QWidget* parent)
     layout->addWidget(buildTypeRow());
     layout->addLayout(gridRow);
     setUpPriceGrid();
+
+    // A click (mouse, Space, or click()) presses, toggles, releases, clicks;
+    // assistive technology may toggle alone; a click on the checked type
+    // does not toggle. Each choice is told once.
+    connect(m_types, &QButtonGroup::idPressed, this, [this](int id) { m_pressed = id; });
+    connect(m_types, &QButtonGroup::idReleased, this, [this](int) { m_pressed = 0; });
+    connect(m_types, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !m_settingType && m_pressed != id)
+            emit typeChosen(id);
+    });
+    connect(m_types, &QButtonGroup::idClicked, this, &PriceListPanel::typeChosen);
 }
 
 QWidget* PriceListPanel::buildTypeRow() {
@@ -58,6 +70,7 @@ QWidget* PriceListPanel::buildTypeRow() {
     m_categories->setEditable(true);
     m_categories->setInsertPolicy(QComboBox::NoInsert);
     m_categories->setMinimumWidth(160);
+    m_categories->setAccessibleName(QStringLiteral("业务类别"));
     m_categories->addItem(QStringLiteral("请选择..."));
     auto* label = new QLabel(QStringLiteral("业务类别"), row);
     label->setBuddy(m_categories);
@@ -89,6 +102,7 @@ QString PriceListPanel::businessType() const {
 }
 
 void PriceListPanel::setBusinessType(const QString& type) {
+    const QScopedValueRollback setting(m_settingType, true);
     const auto buttons = m_types->buttons();
     for (QAbstractButton* button : buttons) {
         if (button->text() == type)

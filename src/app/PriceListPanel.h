@@ -26,11 +26,19 @@ public:
     // Columns, widths and list mode of the price grid.
     void setUpPriceGrid();
 
+signals:
+    // The operator chose a business type, however: a click (also on the
+    // type already checked), the keyboard, or a toggle from assistive
+    // technology. Not sent for setBusinessType().
+    void typeChosen(int ctrlId);
+
 private:
     QWidget* buildTypeRow();
     QWidget* buildOperationGroup();
 
     QButtonGroup* m_types;
+    bool m_settingType = false;
+    int m_pressed = 0;
     QComboBox* m_categories;
     QLabel* m_hint;
     CGridCtrl* m_grid;

@@ -11,9 +11,12 @@ void MessageBoxPrompter::inform(QWidget* parent, const QString& caption, const Q
         QMessageBox::information(parent, caption, text);
 }
 
-bool MessageBoxPrompter::ask(QWidget* parent, const QString& caption, const QString& text) {
+bool MessageBoxPrompter::ask(QWidget* parent, const QString& caption, const QString& text,
+                             Answer byDefault) {
+    const QMessageBox::StandardButton enter =
+        byDefault == Answer::Yes ? QMessageBox::Yes : QMessageBox::No;
     return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+                                 enter) == QMessageBox::Yes;
 }
 
 QString MessageBoxPrompter::openFileName(QWidget* parent, const QString& caption,

@@ -13,8 +13,12 @@ public:
     // An OK box. `warning` picks the warning icon.
     virtual void inform(QWidget* parent, const QString& caption, const QString& text,
                         bool warning = false) = 0;
+    // The answer that Enter gives to a question: Yes where the operator
+    // confirms what he has just asked for, No before what cannot be undone.
+    enum class Answer { No, Yes };
     // A Yes/No question; true for Yes.
-    virtual bool ask(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual bool ask(QWidget* parent, const QString& caption, const QString& text,
+                     Answer byDefault = Answer::No) = 0;
 
     // Choosers; the empty text when the operator cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
@@ -34,7 +38,8 @@ class MessageBoxPrompter : public Prompter {
 public:
     void inform(QWidget* parent, const QString& caption, const QString& text,
                 bool warning = false) override;
-    bool ask(QWidget* parent, const QString& caption, const QString& text) override;
+    bool ask(QWidget* parent, const QString& caption, const QString& text,
+             Answer byDefault) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& proposed,

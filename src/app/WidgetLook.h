@@ -42,4 +42,11 @@ void setLabelLook(QLabel* label, const QColor& colour, int pointSize, bool bold)
 void applyMoneyRule(QLineEdit* box);
 void applyPriceRule(QLineEdit* box);
 
+// Gives every combo box and edit under `root` that has no accessible name
+// the text of its label: the label whose buddy it is, else the label just
+// before it in its layout ("业务类别", "支付方式：" -> "支付方式").
+void nameBoxesByTheirLabels(QWidget* root);
+// Does so for every window of the program as it is shown.
+void nameBoxesOfEveryWindow(QObject* application);
+
 } // namespace WidgetLook

@@ -231,10 +231,13 @@ void CCustomerDlg::changeCustomer() {
     if (!AccountWidgets::permitted(m_context, Permission::ChangeCustomer, this))
         return;
     const int row = AccountWidgets::focusedDataRow(m_grid);
-    const Customer customer = customerInBoxes();
-    if (customer.name.isEmpty() || row == 0)
+    if (box(1010)->text().isEmpty() || row == 0)
         return;
     const QString oldName = m_grid->text(row, 1);
+    // A new name gets the initials of the new name, so that lookup finds it.
+    if (box(1010)->text() != oldName)
+        box(1035)->setText(MakeMnemonic(box(1010)->text()));
+    const Customer customer = customerInBoxes();
     try {
         CustomerRepository(m_context.db).change(oldName, customer);
     } catch (const DbError& e) {

@@ -45,7 +45,8 @@ void OrderFlow::saveOrder() {
             return;
         if (!ctx.prompter.ask(
                 parent, QStringLiteral("确认"),
-                QStringLiteral("订单号为[%1]的订单已被修改，确定要保存吗？").arg(number)))
+                QStringLiteral("订单号为[%1]的订单已被修改，确定要保存吗？").arg(number),
+                Prompter::Answer::Yes))
             return;
         replacing = m_storedNumber;
     }
@@ -74,7 +75,7 @@ void OrderFlow::saveOrder() {
         (owes ? QStringLiteral("应收：%1\n现收：%2\n欠款：%3\n\n确定现在结算吗？")
               : QStringLiteral("应收：%1\n现收：%2\n找零：%3\n\n确定现在结算吗？"))
             .arg(receivable, cash->text(), change);
-    if (!ctx.prompter.ask(parent, QStringLiteral("结算确认"), question))
+    if (!ctx.prompter.ask(parent, QStringLiteral("结算确认"), question, Prompter::Answer::Yes))
         return;
 
     StoredOrder order;
@@ -111,6 +112,7 @@ void OrderFlow::saveOrder() {
     m_screen.drawOrderNumber();
     m_stored = false;
     m_entry.reset();
+    m_screen.focusNextOrder();
 }
 
 void OrderFlow::newOrder() {
@@ -118,6 +120,7 @@ void OrderFlow::newOrder() {
     m_entry.reset();
     m_screen.clearOrder();
     m_screen.drawOrderNumber();
+    m_screen.focusNextOrder();
 }
 
 void OrderFlow::load(qint64 entry) {

@@ -70,9 +70,12 @@ bool OrderScreen::printReceiptTicked() const {
 void OrderScreen::connectWidgets() {
     connect(m_binder, &OrderGridBinder::lineEdited, this, [this] { recomputeTotals(); });
     connect(m_binder, &OrderGridBinder::editRefused, this, [this] { refuseOutOfBounds(); });
-    connect(m_prices->businessTypes(), &QButtonGroup::idClicked, this, &OrderScreen::onTypeClicked);
+    connect(m_prices, &PriceListPanel::typeChosen, this, &OrderScreen::onTypeClicked);
     connect(m_prices->categoryBox(), &QComboBox::activated, this, &OrderScreen::onCategoryChosen);
     connect(m_prices->priceGrid(), &CGridCtrl::doubleClicked, this,
+            [this](int row, int) { onPriceDoubleClicked(row); });
+    // Enter on the chosen price row adds it as a double click does.
+    connect(m_prices->priceGrid(), &CGridCtrl::activated, this,
             [this](int row, int) { onPriceDoubleClicked(row); });
     connect(customerBox(), &QComboBox::activated, this, [this] { changeCustomer(); });
     connect(paymentBox(), &QComboBox::currentIndexChanged, this, &OrderScreen::onPaymentChosen);
@@ -133,6 +136,10 @@ void OrderScreen::showDatabaseError(const QString& text) {
 
 // --- customer panel ---------------------------------------------------------
 
+void OrderScreen::focusNextOrder() {
+    m_prices->priceGrid()->setFocus(Qt::OtherFocusReason);
+}
+
 void OrderScreen::start() {
     fillCustomerList();
     customerBox()->setCurrentIndex(0);
@@ -171,6 +178,7 @@ void OrderScreen::changeCustomer() {
     refreshTotalDebt();
     drawOrderNumber();
     loadChoiceLists();
+    focusNextOrder();
 }
 
 void OrderScreen::selectCustomer(const QString& name) {

@@ -59,6 +59,8 @@ public:
     void linesReturned();
 
     void clearOrder();
+    // Puts the keyboard into the price list, where the next order starts.
+    void focusNextOrder();
     void drawOrderNumber();
     void recomputeTotals();
     void refreshTotalDebt();

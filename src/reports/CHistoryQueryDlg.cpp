@@ -60,6 +60,8 @@ CHistoryQueryDlg::CHistoryQueryDlg(AppContext& context, QWidget* parent,
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(1100, 700);
     m_useRange->setProperty("ctrlId", 1018);
+    m_from->setAccessibleName(QStringLiteral("起始日期"));
+    m_to->setAccessibleName(QStringLiteral("截止日期"));
 
     auto* filters = new QGridLayout;
     filters->addWidget(m_useRange, 0, 0);

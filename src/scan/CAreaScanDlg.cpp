@@ -126,6 +126,7 @@ void CAreaScanDlg::buildControls() {
     m_grid->setObjectName(QStringLiteral("scanList"));
     m_chooser = new QComboBox(m_grid->cellArea());
     m_chooser->setProperty("ctrlId", 1042);
+    m_chooser->setAccessibleName(QStringLiteral("加工类型"));
     m_chooser->hide();
     m_chooser->installEventFilter(this);
 
@@ -163,6 +164,7 @@ QWidget* CAreaScanDlg::buildOptionRow() {
     m_types->setMinimumWidth(150);
     m_hiddenPrices = new QComboBox(row);
     m_hiddenPrices->setProperty("ctrlId", 1013);
+    m_hiddenPrices->setAccessibleName(QStringLiteral("平米价"));
     m_hiddenPrices->hide();
     m_priceLabel = new QLabel(QStringLiteral("0"), row);
     m_priceLabel->setProperty("ctrlId", 1020);

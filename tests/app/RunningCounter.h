@@ -22,8 +22,11 @@
 // sets what it needs on `context` (printer chooser, URL opener) and then
 // calls start().
 struct RunningCounter {
-    RunningCounter(const QDateTime& moment, const std::function<void(Database&)>& seed)
-        : clock(moment), context(folder.files(), db, prompter, clock) {
+    // `prompts` answers the messages instead of the scripted prompter, e.g.
+    // real message boxes for a test that answers them with keys.
+    RunningCounter(const QDateTime& moment, const std::function<void(Database&)>& seed,
+                   Prompter* prompts = nullptr)
+        : clock(moment), context(folder.files(), db, prompts ? *prompts : prompter, clock) {
         {
             Database seeding;
             DataStore::open(seeding, folder.files());

@@ -18,7 +18,7 @@ public:
     void inform(QWidget*, const QString& caption, const QString& text, bool) override {
         print(caption, text);
     }
-    bool ask(QWidget*, const QString& caption, const QString& text) override {
+    bool ask(QWidget*, const QString& caption, const QString& text, Answer) override {
         print(caption, text);
         return false;
     }

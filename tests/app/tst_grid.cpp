@@ -1,6 +1,10 @@
 #include "app/CGridCtrl.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -65,6 +69,9 @@ private slots:
     void cellsOutsideTheTable();
     void deletingTheFocusRowResetsIt();
     void headerClickSortsAndReverses();
+    void figuresSortAsNumbers_data();
+    void figuresSortAsNumbers();
+    void tabLeavesTheGridAndEnterActsOnTheChosenRow();
     void onlyWhatTheOperatorChoseIsChosen();
     void clickAndDoubleClickNameTheCell();
     void editNotifiesOnlyForAChangedText_data();
@@ -210,6 +217,101 @@ void TestGrid::headerClickSortsAndReverses() {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
     QCOMPARE(column(grid, 1), (QStringList{"甲", "乙", "丙"}));
     QCOMPARE(numbers(grid), (QStringList{"2", "1", "3"}));
+}
+
+void TestGrid::figuresSortAsNumbers_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("money") << QStringList{"102.00", "20.00", "9.50", "-3.00"} << true
+                           << QStringList{"-3.00", "9.50", "20.00", "102.00"};
+    QTest::newRow("money, down") << QStringList{"20.00", "102.00", "", "9.50"} << false
+                                 << QStringList{"102.00", "20.00", "9.50", ""};
+    QTest::newRow("areas and blanks") << QStringList{"0.1250", "", "1.0000", "0.0600"} << true
+                                      << QStringList{"", "0.0600", "0.1250", "1.0000"};
+    QTest::newRow("not all figures: as text") << QStringList{"10", "A3", "2", "1.5元"} << true
+                                              << QStringList{"1.5元", "10", "2", "A3"};
+}
+
+void TestGrid::figuresSortAsNumbers() {
+    QFETCH(QStringList, cells);
+    QFETCH(bool, ascending);
+    QFETCH(QStringList, sorted);
+    CGridCtrl grid;
+    grid.setColumns({"序号", "单价"});
+    for (const QString& cell : cells)
+        grid.appendRow({cell});
+    grid.sortByColumn(1, ascending);
+    QCOMPARE(column(grid, 1), sorted);
+}
+
+void TestGrid::tabLeavesTheGridAndEnterActsOnTheChosenRow() {
+    QDialog window;
+    auto* before = new QLineEdit(&window);
+    auto* grid = new CGridCtrl(&window);
+    auto* after = new QLineEdit(&window);
+    auto* ok = new QPushButton(QStringLiteral("确定"), &window);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &window, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid),
+                       static_cast<QWidget*>(after), static_cast<QWidget*>(ok)})
+        layout->addWidget(w);
+    grid->setColumns({"序号", "名称", "数量"});
+    grid->appendRow({"乙", "2"});
+    grid->appendRow({"甲", "10"});
+    grid->setListMode(true);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Tab and Shift+Tab go through the grid like any control; arrows move in it.
+    grid->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QCOMPARE(grid->focusCell().row, 2);
+    QTest::keyClick(grid->view(), Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QVERIFY(grid->view()->hasFocus());
+    QTest::keyClick(grid->view(), Qt::Key_Backtab);
+    QVERIFY(before->hasFocus());
+
+    // Without a listener Enter stays the dialog's: its default button answers.
+    grid->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    window.setResult(0);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // With one, Enter acts on the chosen row, and only on a chosen row.
+    QSignalSpy enters(grid, &CGridCtrl::activated);
+    grid->setFocus();
+    grid->setFocusCell(1, 2);
+    QTest::keyClick(grid->view(), Qt::Key_Enter);
+    QCOMPARE(enters.size(), 1);
+    QCOMPARE(enters.first(), (QVariantList{1, 2}));
+    QVERIFY(window.isVisible());
+    grid->view()->clearSelection();
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    QCOMPARE(enters.size(), 1);
+
+    // An editor left with Tab keeps its text, and the focus leaves the grid.
+    grid->setEditable(true);
+    QTableView* table = grid->view();
+    const QModelIndex cell = table->model()->index(0, 1);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->text(1, 2), QStringLiteral("7"));
+    QVERIFY(!grid->view()->hasFocus() && !grid->isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestGrid::clickAndDoubleClickNameTheCell() {

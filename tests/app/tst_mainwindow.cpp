@@ -9,13 +9,20 @@
 #include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
 #include "app/OrderPanel.h"
+#include "app/WidgetLook.h"
 #include "store/PasswordHash.h"
 #include "store/ProfileFile.h"
 
 #include <QCheckBox>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -108,6 +115,10 @@ private slots:
     void escAndExitButtonLeaveWithoutQuestion_data();
     void escAndExitButtonLeaveWithoutQuestion();
     void enterDoesNothing();
+    void enterAnswersAQuestionsDefault_data();
+    void enterAnswersAQuestionsDefault();
+    void cashierKeysAreShownAndMenusOpenFromTheKeyboard();
+    void everyBoxIsNamedByItsLabel();
     void columnWidthsSurviveARestart();
     void automaticBackupAtExit_data();
     void automaticBackupAtExit();
@@ -442,6 +453,7 @@ void TestMainWindow::closeBoxAsks() {
     QCOMPARE(run.prompter.shown().first().kind, QStringLiteral("ask"));
     QCOMPARE(run.prompter.shown().first().caption, QStringLiteral("确认"));
     QCOMPARE(run.prompter.lastText(), QStringLiteral("是否退出本软件？"));
+    QVERIFY(run.prompter.shown().first().yesByDefault);
     QCOMPARE(run.window->isVisible(), !yes);
     // No leaves everything as it was, the order on screen included; only
     // leaving runs the exit actions.
@@ -484,6 +496,110 @@ void TestMainWindow::enterDoesNothing() {
     QVERIFY(run.window->isVisible());
     QCOMPARE(saves, 0);
     QVERIFY(run.prompter.shown().isEmpty());
+}
+
+void TestMainWindow::enterAnswersAQuestionsDefault_data() {
+    QTest::addColumn<bool>("yesByDefault");
+    QTest::newRow("confirming what was asked for") << true;
+    QTest::newRow("before what cannot be undone") << false;
+}
+
+void TestMainWindow::enterAnswersAQuestionsDefault() {
+    QFETCH(bool, yesByDefault);
+    MessageBoxPrompter boxes;
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        asked = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const bool yes = boxes.ask(nullptr, QStringLiteral("确认"), QStringLiteral("是否退出本软件？"),
+                               yesByDefault ? Prompter::Answer::Yes : Prompter::Answer::No);
+    QCOMPARE(asked, QStringLiteral("是否退出本软件？"));
+    QCOMPARE(yes, yesByDefault);
+}
+
+void TestMainWindow::cashierKeysAreShownAndMenusOpenFromTheKeyboard() {
+    TempDataFolder folder;
+    Run run(folder.path());
+    run.start();
+    // Each key is on its menu item and in the tooltip of its control.
+    const QList<std::tuple<int, int, const char*>> keys = {
+        {32797, 0, "Ctrl+N"},    {33001, 1040, "F3"},  {33003, 1004, "F4"},
+        {1099, 1099, "F5"},      {33002, 1014, "F8"},  {1041, 1041, "F12"},
+        {1029, 1029, "Ctrl+P"},  {32785, 0, "F1"}};
+    for (const auto& [command, control, key] : keys) {
+        QAction* action = menuAction(run.window.get(), command);
+        QVERIFY2(action, key);
+        QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(key)));
+        QVERIFY(run.window->commands().contains(command));
+        if (control) {
+            QWidget* widget = findByCtrlId(run.window.get(), control);
+            QVERIFY2(widget, key);
+            QVERIFY2(widget->toolTip().endsWith(QStringLiteral(" (%1)").arg(
+                         QKeySequence(QString::fromLatin1(key)).toString(QKeySequence::NativeText))),
+                     qPrintable(widget->toolTip()));
+        }
+    }
+    QCOMPARE(findByCtrlId(run.window.get(), 1041)->toolTip(), QStringLiteral("保存订单 (F12)"));
+    // Alt and the marked letter open a menu.
+    run.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+    QTest::keyClick(run.window.get(), Qt::Key_D, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("单据管理(&D)"));
+    menu->close();
+}
+
+namespace {
+
+// The boxes of a window that a screen reader would announce without a name.
+QStringList unnamedBoxes(QWidget* window) {
+    QStringList unnamed;
+    for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        if (box->accessibleName().isEmpty())
+            unnamed.append(box->objectName() + u'#' + box->property("ctrlId").toString());
+    }
+    for (QAbstractSpinBox* box : window->findChildren<QAbstractSpinBox*>()) {
+        if (box->accessibleName().isEmpty())
+            unnamed.append(box->objectName() + u'#' + box->property("ctrlId").toString());
+    }
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (edit->accessibleName().isEmpty() && !qobject_cast<QComboBox*>(edit->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            unnamed.append(edit->objectName() + u'#' + edit->property("ctrlId").toString());
+    }
+    return unnamed;
+}
+
+} // namespace
+
+void TestMainWindow::everyBoxIsNamedByItsLabel() {
+    TempDataFolder folder;
+    Run run(folder.path());
+    run.start();
+    QCOMPARE(unnamedBoxes(run.window.get()), QStringList());
+    const QList<QPair<int, const char*>> named = {
+        {1011, "业务类别"}, {1040, "客户名称"}, {1042, "支付方式"}, {1014, "现收"},
+        {1037, "联系电话"}, {1036, "输入优惠"}};
+    for (const auto& [id, name] : named)
+        QCOMPARE(findByCtrlId(run.window.get(), id)->accessibleName(), QString::fromUtf8(name));
+
+    // Every other screen gets its names as it is shown.
+    WidgetLook::nameBoxesOfEveryWindow(QCoreApplication::instance());
+    QStringList screens;
+    const auto check = [&screens](QDialog& dialog) {
+        screens.append(dialog.windowTitle());
+        QCOMPARE(dialog.windowTitle() + unnamedBoxes(&dialog).join(u','), dialog.windowTitle());
+    };
+    for (int command :
+         {1005, 1006, 1007, 1076, 1015, 1020, 1103, 1008, 1021, 1022, 32781, 32782, 32783}) {
+        run.dialogs.then(check);
+        run.window->commands().execute(command);
+    }
+    QCOMPARE(screens.size(), 13);
 }
 
 void TestMainWindow::columnWidthsSurviveARestart() {

@@ -194,6 +194,7 @@ void CustomerRecordsTest::renameCarriesDepositDebtAndOrders() {
         typeInto(dialog, 1013, "13700000000");
         DialogDriver::click(dialog, 1007);
         QCOMPARE(dialog.grid()->rowTexts(1).mid(0, 2), QStringList({"张三丰", "13700000000"}));
+        QCOMPARE(dialog.grid()->rowTexts(1).last(), QString("zsf"));
     });
     c.window->commands().execute(CommandId::Customers);
     QCOMPARE(c.prompter.lastText(), QString("修改成功！"));
@@ -207,8 +208,8 @@ void CustomerRecordsTest::renameCarriesDepositDebtAndOrders() {
     QCOMPARE(count(c.db, "select count(*) from ywkd where kh='张三丰'"), 2);
     QCOMPARE(count(c.db, "select count(*) from hxjl where kh='张三丰'"), 1);
     QCOMPARE(count(c.db, "select count(*) from lsdj where khmc='张三丰'"), 2);
-    // The mnemonic box is stored as it stands.
-    QCOMPARE(column(c.db, "select zjm from custominfo where kh='张三丰'"), QStringList({"zs"}));
+    // The new name gets its own initials, so that lookup finds them.
+    QCOMPARE(column(c.db, "select zjm from custominfo where kh='张三丰'"), QStringList({"zsf"}));
 
     // The renamed customer stays current under its new name.
     QCOMPARE(c.window->orderScreen()->currentCustomer(), QString("张三丰"));

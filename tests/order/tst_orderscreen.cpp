@@ -19,9 +19,15 @@
 #include "print/OrderReceipt.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLabel>
+#include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QTableView>
@@ -120,10 +126,12 @@ private Q_SLOTS:
     void startShowsDefaultPricesForGuest();
     void customerWithOwnPrices();
     void categoryFilter();
+    void typeToggledFromAssistiveTechnologyReloads();
     void mergeOnDoubleClick();
     void editingALineRecomputes();
     void moneyBoxesKeepDigits();
     void saveInCash();
+    void wholeOrderWithKeysOnly();
     void saveOnCredit();
     void saveFromDeposit();
     void depositTooSmall();
@@ -174,6 +182,29 @@ void OrderScreenTest::categoryFilter() {
     QCOMPARE(c.prices()->dataRowCount(), 0);
     Q_EMIT categories->activated(1);
     QCOMPARE(priceNames(c.prices()), QStringList({"6寸=1.50"}));
+}
+
+void OrderScreenTest::typeToggledFromAssistiveTechnologyReloads() {
+    Counter c;
+    auto* digital = qobject_cast<QAbstractButton*>(findByCtrlId(c.window.get(), 1000));
+    QVERIFY(digital);
+    QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(digital);
+    QVERIFY(radio && radio->actionInterface());
+    const QStringList actions = radio->actionInterface()->actionNames();
+    for (const QString& action : {QAccessibleActionInterface::toggleAction(),
+                                  QAccessibleActionInterface::pressAction()}) {
+        if (!actions.contains(action))
+            continue;
+        c.chooseType(1003);
+        QCOMPARE(priceNames(c.prices()), (QStringList{"10寸=60", "12寸=40"}));
+        radio->actionInterface()->doAction(action);
+        QVERIFY(digital->isChecked());
+        QTRY_COMPARE(priceNames(c.prices()), QStringList{"6寸=1.50"});
+    }
+    // Clicking the type already checked still reloads, once.
+    c.db.exec("update ywkd set dj='2.00', tsj='2.00' where yw='6寸'");
+    c.chooseType(1000);
+    QCOMPARE(priceNames(c.prices()), QStringList{"6寸=2.00"});
 }
 
 void OrderScreenTest::mergeOnDoubleClick() {
@@ -262,6 +293,79 @@ void OrderScreenTest::saveInCash() {
     QCOMPARE(c.edit(1014)->text(), QString());
     QCOMPARE(c.edit(1036)->text(), QString("8"));
     QCOMPARE(c.window->orderScreen()->kept.orderDebt, QString("0"));
+}
+
+void OrderScreenTest::wholeOrderWithKeysOnly() {
+    // Real message boxes, answered by Enter like everything else here.
+    MessageBoxPrompter boxes;
+    RunningCounter c(kMoment, seedShop, &boxes);
+    const QString pdf = c.folder.path() + QStringLiteral("/receipt.pdf");
+    c.context.printerChooser = [pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    c.start();
+    QVERIFY(c.started);
+    QWidget* window = c.window.get();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QStringList answered;
+    QTimer enter;
+    enter.setInterval(10);
+    QObject::connect(&enter, &QTimer::timeout, [&answered] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answered.append(box->text());
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    enter.start();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+
+    // The order starts in the price list. The customer by its key: F3, the
+    // name, Enter; the price list takes the keyboard again.
+    CGridCtrl* prices = c.window->priceListPanel()->priceGrid();
+    QVERIFY(prices->view()->hasFocus());
+    press(Qt::Key_F3);
+    QCOMPARE(QApplication::focusWidget(), c.window->cashierPanel()->customerBox());
+    // Chinese arrives from the input method as committed text.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("王五"));
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    press(Qt::Key_Return);
+    QCOMPARE(c.figure(1038), QString("100.00"));
+    QVERIFY(prices->view()->hasFocus());
+    // ↓ Enter, ↓ Enter adds two lines.
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QCOMPARE(c.order().lineCount(), 2);
+    QCOMPARE(c.figure(1032), QString("100.00"));
+    // The cash, then 保存订单; Enter answers the settlement question.
+    press(Qt::Key_F8);
+    QCOMPARE(QApplication::focusWidget(), c.window->orderScreen()->edit(1014));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+    press(Qt::Key_F12);
+    QCOMPARE(answered,
+             QStringList{"应收：100.00\n现收：100\n找零：0.00\n\n确定现在结算吗？"});
+    QSqlQuery q = c.db.exec("select dh,khmc,je,xs from lsdj");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("20250305143007"));
+    QCOMPARE(q.value(1).toString(), QString("王五"));
+    QCOMPARE(q.value(2).toString(), QString("100.00"));
+    QCOMPARE(q.value(3).toString(), QString("100"));
+    QVERIFY(!q.next());
+    QCOMPARE(c.db.scalar("select count(*) from djmx where dh='20250305143007'").toInt(), 2);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    // The next order starts where this one did.
+    QCOMPARE(c.order().lineCount(), 0);
+    // (The window's own focus: the test platform does not hand the
+    // activation back once a message box has closed.)
+    QCOMPARE(window->focusWidget(), prices->view());
 }
 
 void OrderScreenTest::saveOnCredit() {
@@ -417,6 +521,9 @@ void OrderScreenTest::navigationAndLookup() {
              QString("应收：60.00\n现收：60\n找零：0.00\n\n确定现在结算吗？"));
     QCOMPARE(c.prompter.texts().at(c.prompter.texts().size() - 2),
              QString("订单号为[20250305143007]的订单已被修改，确定要保存吗？"));
+    // Both questions confirm what the operator asked for: Enter answers Yes.
+    QVERIFY(c.prompter.shown().last().yesByDefault);
+    QVERIFY(c.prompter.shown().at(c.prompter.shown().size() - 2).yesByDefault);
     QCOMPARE(c.count("select count(*) from lsdj"), 3);
     QCOMPARE(c.db.scalar("select xs from lsdj where dh='20250305143007'").toString(),
              QString("60"));
@@ -445,6 +552,8 @@ void OrderScreenTest::deleteStoredOrder() {
     c.window->orderFlow()->previousOrder();
     c.prompter.setNextAnswer(true);
     c.window->commands().execute(32796);
+    // A deletion cannot be undone: Enter answers No.
+    QVERIFY(!c.prompter.shown().at(c.prompter.shown().size() - 2).yesByDefault);
     QCOMPARE(c.prompter.lastText(), QString("删除成功！"));
     QCOMPARE(c.count("select count(*) from lsdj"), 0);
     QCOMPARE(c.count("select count(*) from djmx"), 0);

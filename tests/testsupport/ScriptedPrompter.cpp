@@ -12,8 +12,9 @@ void ScriptedPrompter::inform(QWidget*, const QString& caption, const QString& t
     m_shown.append({warning ? QStringLiteral("warning") : QStringLiteral("inform"), caption, text});
 }
 
-bool ScriptedPrompter::ask(QWidget*, const QString& caption, const QString& text) {
-    m_shown.append({QStringLiteral("ask"), caption, text});
+bool ScriptedPrompter::ask(QWidget*, const QString& caption, const QString& text,
+                           Answer byDefault) {
+    m_shown.append({QStringLiteral("ask"), caption, text, byDefault == Answer::Yes});
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 

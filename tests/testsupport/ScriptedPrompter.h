@@ -13,6 +13,8 @@ public:
         QString kind; // "inform", "warning", "ask", "open", "save", "folder"
         QString caption;
         QString text;
+        // For a question: whether Enter would answer Yes.
+        bool yesByDefault = false;
     };
 
     void setNextAnswer(bool yes) { m_answers.enqueue(yes); }
@@ -25,7 +27,8 @@ public:
 
     void inform(QWidget* parent, const QString& caption, const QString& text,
                 bool warning = false) override;
-    bool ask(QWidget* parent, const QString& caption, const QString& text) override;
+    bool ask(QWidget* parent, const QString& caption, const QString& text,
+             Answer byDefault) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& proposed,
