@@ -8,9 +8,20 @@ class Database;
 class Order;
 class HistoryList;
 
-// Writes one sheet of text cells, every cell aligned left and top, into a
-// real .xlsx workbook. The file is replaced only when the workbook was
-// written whole; throws std::runtime_error with the reason otherwise.
+// What the cells of a column hold, known from the column's caption. Figures
+// (money, quantities, sizes, areas, row numbers) are written as numbers and
+// times as date-times, each shown in a spreadsheet with the very text the
+// screen shows. Every other column, order numbers and telephones among them,
+// stays text whatever its cells look like.
+enum class ColumnKind { Text, Figure, Time };
+ColumnKind KindOfColumn(const QString& caption);
+
+// Writes one sheet into a real .xlsx workbook, every cell aligned left and
+// top. The first row holds the captions, written as text; they give each
+// column its kind. A figure or time cell whose text is not of its column's
+// form is written as the text it is; an empty cell stays empty. The file is
+// replaced only when the workbook was written whole; throws
+// std::runtime_error otherwise, with a message that names the file and why.
 void WriteWorkbook(const QString& path, const QList<QStringList>& rows);
 
 // The sheet rows of the order history export: the 17 captions, then one row

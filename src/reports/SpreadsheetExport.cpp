@@ -5,9 +5,11 @@
 #include "reports/OrderHistory.h"
 #include "reports/Spreadsheet.h"
 #include "store/Database.h"
+#include "store/ProfileFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <stdexcept>
@@ -15,6 +17,29 @@
 namespace {
 
 const QString kPrompt = QStringLiteral("提示");
+
+// The folder the operator last saved a statistics export into, kept in
+// Bak.ini so that the save dialog opens there again after a restart too.
+const QString kExportSection = QStringLiteral("Setting");
+const QString kExportFolderKey = QStringLiteral("ExportPath");
+
+QString exportFolder(const AppContext& context) {
+    const QString stored =
+        ProfileFile(context.files.bakIni()).readString(kExportSection, kExportFolderKey);
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+// A folder that cannot be remembered only costs the operator a few clicks
+// next time; the export itself goes on.
+void rememberExportFolder(const AppContext& context, const QString& chosenPath) {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(chosenPath).absolutePath());
+    const ProfileFile bakIni(context.files.bakIni());
+    if (bakIni.readString(kExportSection, kExportFolderKey) != folder)
+        bakIni.writeString(kExportSection, kExportFolderKey, folder);
+}
 
 void writeAndOffer(AppContext& context, QWidget* parent, const QString& path,
                    const QList<QStringList>& rows) {
@@ -53,10 +78,12 @@ void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCt
         context.prompter.inform(parent, kPrompt, QStringLiteral("没有导出的数据。"));
         return;
     }
-    QString path = context.prompter.saveFileName(parent, QString(), QStringLiteral("导出内容"),
-                                                 QStringLiteral("Excel文件 (*.xlsx)"));
+    QString path = context.prompter.saveFileName(
+        parent, QString(), QDir(exportFolder(context)).filePath(QStringLiteral("导出内容")),
+        QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty())
         return;
+    rememberExportFolder(context, path);
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
     if (QFileInfo::exists(path) &&

@@ -8,12 +8,12 @@
 #include "reports/Spreadsheet.h"
 #include "reports/Statistics.h"
 #include "TestData.h"
+#include "WorkbookReader.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
+
+#include <clocale>
+#include <optional>
 
 namespace {
 
@@ -56,33 +56,45 @@ QDateTime at(const QDate& day, int h, int m, int s) {
     return QDateTime(day, QTime(h, m, s));
 }
 
-// Reads a workbook back with a real reader: its rows of texts, and the
-// alignment of every cell that holds a value.
-struct Workbook {
-    QJsonArray rows;
-    QStringList alignments;
+// One cell of each kind of column: the caption decides what a text becomes.
+struct CellCase {
+    const char* name;
+    const char* caption;
+    const char* text;
+    const char* kind;   // as ReadCell::kind
+    const char* value;  // a number's value, a text or a date-time as read back
+    const char* format; // the number format
 };
 
-Workbook readWorkbook(const QString& path) {
-    QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import json,sys,openpyxl\n"
-                  "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                  "rows=[[c.value for c in r] for r in ws.iter_rows()]\n"
-                  "al=sorted({c.alignment.horizontal+' '+c.alignment.vertical\n"
-                  "           for r in ws.iter_rows() for c in r if c.value is not None})\n"
-                  "print(json.dumps({'rows':rows,'align':al}))\n",
-                  path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        qWarning() << python.readAllStandardError();
-    const QJsonObject o = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    Workbook w;
-    w.rows = o.value("rows").toArray();
-    for (const QJsonValue& v : o.value("align").toArray())
-        w.alignments.append(v.toString());
-    return w;
-}
+const CellCase kCellCases[] = {
+    {"money keeps its cents", "小计", "12.30", "n", "12.3", "0.00"},
+    {"unit price", "单价", "1.50", "n", "1.5", "0.00"},
+    {"debt is negative", "欠款", "-40.00", "n", "-40", "0.00"},
+    {"deposit balance", "预存款余额", "1020.00", "n", "1020", "0.00"},
+    {"area has four decimals", "面积", "0.0968", "n", "0.0968", "0.0000"},
+    {"sales area", "销售面积", "1.0968", "n", "1.0968", "0.0000"},
+    {"whole quantity", "数量", "2", "n", "2", "0"},
+    {"quantity as typed", "数量", "2.5", "n", "2.5", "0.0"},
+    {"sales sum as the screen shows it", "销售金额", "15", "n", "15", "0"},
+    {"size in cm", "长度", "25.4", "n", "25.4", "0.0"},
+    {"row number", "序号", "3", "n", "3", "0"},
+    {"figure with a unit stays text", "数量", "5张", "s", "5张", "General"},
+    {"word stays text, not 0", "小计", "abc", "s", "abc", "General"},
+    {"exponent stays text", "小计", "1e3", "s", "1e3", "General"},
+    {"leading zero stays text", "小计", "007", "s", "007", "General"},
+    {"minus zero stays text", "小计", "-0.00", "s", "-0.00", "General"},
+    {"beyond 15 digits stays text", "小计", "1234567890123456", "s", "1234567890123456", "General"},
+    {"empty figure stays empty", "小计", "", "", "", "General"},
+    {"order number is text", "单号", "20250211093015", "s", "20250211093015", "General"},
+    {"telephone keeps its leading 0", "联系电话", "013812345678", "s", "013812345678", "General"},
+    {"digits in a name are text", "客户名称", "3", "s", "3", "General"},
+    {"remark with a figure is text", "备注", "12.30", "s", "12.30", "General"},
+    {"time", "时间", "2025/02/11 09:30:15", "d", "2025-02-11T09:30:15", "yyyy/mm/dd hh:mm:ss"},
+    {"time before 1900 stays text", "时间", "1899/12/31 23:59:59", "s", "1899/12/31 23:59:59",
+     "General"},
+    {"no such day stays text", "时间", "2025/02/30 10:00:00", "s", "2025/02/30 10:00:00",
+     "General"},
+};
 
 } // namespace
 
@@ -102,6 +114,15 @@ private Q_SLOTS:
     void exportHistoryReadBack();
     void exportEmptyHistoryAndCurrentOrder();
     void exportFailureKeepsOldWorkbook();
+    void exportedCellKinds_data();
+    void exportedCellKinds();
+    void exportedHistorySumsToTheScreenTotal();
+    void writeFailuresNameTheFile_data();
+    void writeFailuresNameTheFile();
+    void numbersIgnoreTheUserLocale();
+
+private:
+    std::optional<ReadWorkbook> m_cellCases;
 };
 
 void ReportsTest::historyFilters() {
@@ -312,19 +333,18 @@ void ReportsTest::exportHistoryReadBack() {
                {itemLine("相册", "10寸", "1", "100")});
     const QString path = f.folder.filePath(FixedExportName());
     WriteWorkbook(path, OrderHistorySheet(f.db, QueryOrderHistory(f.db, HistoryFilter{})));
-    const Workbook book = readWorkbook(path);
+    const ReadWorkbook book = readWorkbook(path);
     QCOMPARE(book.alignments, QStringList{"left top"});
-    const QJsonArray rows = book.rows;
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows[0].toArray().size(), 17);
-    QCOMPARE(rows[0].toArray()[16].toString(), QString("备注"));
-    QCOMPARE(rows[1].toArray()[0].toString(), QString("1"));
-    QCOMPARE(rows[1].toArray()[1].toString(), QString("1"));
-    QCOMPARE(rows[1].toArray()[3].toString(), QString("2025/05/01 08:05:00"));
-    QCOMPARE(rows[2].toArray()[4].toString(), QString("相纸"));
-    QCOMPARE(rows[3].toArray()[0].toString(), QString("3"));
-    QCOMPARE(rows[3].toArray()[2].toString(), QString("王五"));
-    QCOMPARE(rows[3].toArray()[15].toString(), QString("100"));
+    QCOMPARE(book.rows.size(), 4);
+    QCOMPARE(book.rows[0].size(), 17);
+    QCOMPARE(book.cell(0, 16).value.toString(), QString("备注"));
+    QCOMPARE(book.cell(1, 0).value.toDouble(), 1.0);
+    QCOMPARE(book.cell(1, 1).value.toString(), QString("1")); // the order number is text
+    QCOMPARE(book.cell(1, 3).value.toString(), QString("2025-05-01T08:05:00"));
+    QCOMPARE(book.cell(2, 4).value.toString(), QString("相纸"));
+    QCOMPARE(book.cell(3, 0).value.toDouble(), 3.0);
+    QCOMPARE(book.cell(3, 2).value.toString(), QString("王五"));
+    QCOMPARE(book.cell(3, 15).value.toDouble(), 100.0);
 }
 
 void ReportsTest::exportEmptyHistoryAndCurrentOrder() {
@@ -338,11 +358,13 @@ void ReportsTest::exportEmptyHistoryAndCurrentOrder() {
     order.addBusiness("冲印", "8寸", "张", "3.00", false);
     order.removeLine(0);
     WriteWorkbook(path, CurrentOrderSheet(order));
-    const QJsonArray rows = readWorkbook(path).rows;
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[0].toArray()[11].toString(), QString("相册制作费"));
-    QCOMPARE(rows[1].toArray()[0].toString(), QString("2"));
-    QCOMPARE(rows[1].toArray()[3].toString(), QString("8寸"));
+    const ReadWorkbook book = readWorkbook(path);
+    QCOMPARE(book.rows.size(), 2);
+    QCOMPARE(book.cell(0, 11).value.toString(), QString("相册制作费"));
+    QCOMPARE(book.cell(1, 0).value.toDouble(), 2.0);
+    QCOMPARE(book.cell(1, 3).value.toString(), QString("8寸"));
+    QCOMPARE(book.cell(1, 7).value.toDouble(), 3.0);
+    QCOMPARE(book.cell(1, 7).format, QString("0.00"));
     WriteWorkbook(path, CurrentOrderSheet(Order()));
     QCOMPARE(readWorkbook(path).rows.size(), 1);
 }
@@ -361,6 +383,141 @@ void ReportsTest::exportFailureKeepsOldWorkbook() {
         QCOMPARE(dir.readFile("old.xlsx"), before);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void ReportsTest::exportedCellKinds_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kCellCases)); ++i)
+        QTest::newRow(kCellCases[i].name) << i;
+}
+
+void ReportsTest::exportedCellKinds() {
+    QFETCH(int, index);
+    if (!m_cellCases) {
+        // One workbook holds every case, one column each, read back once.
+        QStringList captions;
+        QStringList texts;
+        for (const CellCase& c : kCellCases) {
+            captions.append(QString::fromUtf8(c.caption));
+            texts.append(QString::fromUtf8(c.text));
+        }
+        TempDataFolder dir;
+        const QString path = dir.filePath("kinds.xlsx");
+        WriteWorkbook(path, {captions, texts});
+        m_cellCases = readWorkbook(path);
+    }
+    const CellCase& expected = kCellCases[index];
+    QCOMPARE(m_cellCases->cell(0, index).value.toString(), QString::fromUtf8(expected.caption));
+    const ReadCell cell = m_cellCases->cell(1, index);
+    QCOMPARE(cell.kind, QString::fromUtf8(expected.kind));
+    QCOMPARE(cell.format, QString::fromUtf8(expected.format));
+    if (cell.kind == "n")
+        QCOMPARE(cell.value.toDouble(), QByteArray(expected.value).toDouble()); // exactly
+    else if (cell.kind.isEmpty())
+        QVERIFY(cell.value.isNull());
+    else
+        QCOMPARE(cell.value.toString(), QString::fromUtf8(expected.value));
+}
+
+void ReportsTest::exportedHistorySumsToTheScreenTotal() {
+    // Orders entered as at the counter: each order's 金额 is its lines'
+    // total, with cents that binary arithmetic does not hold exactly.
+    FreshDatabase f;
+    const struct {
+        const char* number;
+        QList<std::pair<const char*, const char*>> pricesAndQuantities;
+    } orders[] = {
+        {"20250211093015", {{"0.10", "3"}, {"0.20", "7"}, {"19.99", "3"}}},
+        {"20250211101502", {{"1.15", "1"}, {"0.35", "9"}, {"2.675", "4"}}},
+        {"20250212170000", {{"33.33", "3"}, {"0.07", "11"}}},
+    };
+    QTime time(9, 0);
+    for (const auto& o : orders) {
+        Order order;
+        for (const auto& [price, quantity] : o.pricesAndQuantities) {
+            const int row = order.addBusiness("冲印", price, "张", price, false);
+            order.editCell(row, OrderLine::Quantity, quantity);
+        }
+        time = time.addSecs(3600);
+        storeOrder(f.db, o.number, "张三", at(kMay1, time.hour(), 0, 0), order.totals().amount, "",
+                   order.totals().amount, order.lines());
+    }
+    const HistoryList history = QueryOrderHistory(f.db, HistoryFilter{});
+    const QString screenTotal = TotalsOf(history).amount;
+    QCOMPARE(screenTotal, QString("177.43"));
+
+    const QString path = f.folder.filePath(FixedExportName());
+    WriteWorkbook(path, OrderHistorySheet(f.db, history));
+    const ReadWorkbook book = readWorkbook(path);
+    QCOMPARE(book.rows.size(), 9);
+    const int subtotal = 15;
+    QCOMPARE(book.cell(0, subtotal).value.toString(), QString("小计"));
+    QCOMPARE(book.centSums.value(subtotal), screenTotal);
+    for (int r = 1; r < book.rows.size(); ++r) {
+        QCOMPARE(book.cell(r, subtotal).kind, QString("n"));
+        QCOMPARE(book.cell(r, subtotal).format, QString("0.00"));
+        QCOMPARE(book.cell(r, 1).kind, QString("s"));
+        QCOMPARE(book.cell(r, 3).kind, QString("d"));
+    }
+    QCOMPARE(book.cell(1, 1).value.toString(), QString("20250211093015"));
+    QCOMPARE(book.cell(5, 11).value.toDouble(), 9.0);   // 数量
+    QCOMPARE(book.cell(6, 10).value.toDouble(), 2.675); // 单价 as entered
+    QCOMPARE(book.cell(6, 10).format, QString("0.000"));
+}
+
+void ReportsTest::writeFailuresNameTheFile_data() {
+    QTest::addColumn<QString>("target"); // within a fresh folder
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing/folder/x.xlsx"
+                                    << "a"
+                                    << "Error creating output xlsx file";
+    QTest::newRow("a folder in the way") << "taken.xlsx"
+                                         << "a"
+                                         << "directory";
+    QTest::newRow("cell text too long") << "long.xlsx" << QString(32768, u'长') << "32,767";
+}
+
+void ReportsTest::writeFailuresNameTheFile() {
+    QFETCH(QString, target);
+    QFETCH(QString, cell);
+    QFETCH(QString, reason);
+    TempDataFolder dir;
+    QVERIFY(QDir(dir.path()).mkpath("taken.xlsx/inner"));
+    const QString path = dir.filePath(target);
+    QString message;
+    try {
+        WriteWorkbook(path, {{"备注"}, {cell}});
+    } catch (const std::runtime_error& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    const QString named = QStringLiteral("无法写入文件 %1：").arg(QDir::toNativeSeparators(path));
+    QVERIFY2(message.startsWith(named), qPrintable(message));
+    QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
+    QVERIFY(!QFileInfo::exists(path + ".part"));
+}
+
+void ReportsTest::numbersIgnoreTheUserLocale() {
+    // The process runs in the user's locale; one with a decimal comma must
+    // not leak into the numbers of the file ("12,3" is no number there).
+    TempDataFolder dir;
+    QProcess localedef;
+    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")});
+    if (!localedef.waitForFinished(120000) || localedef.exitCode() != 0)
+        QSKIP("no German locale can be built here");
+    const QByteArray previous = std::setlocale(LC_NUMERIC, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const QString path = dir.filePath("comma.xlsx");
+    if (german)
+        WriteWorkbook(path, {{"小计", "时间"}, {"12.30", "2025/02/11 12:00:00"}});
+    std::setlocale(LC_NUMERIC, previous.constData());
+    qunsetenv("LOCPATH");
+    if (!german)
+        QSKIP("the German locale cannot be used here");
+    const ReadWorkbook book = readWorkbook(path);
+    QCOMPARE(book.cell(1, 0).value.toDouble(), 12.3);
+    QCOMPARE(book.cell(1, 1).value.toString(), QString("2025-02-11T12:00:00"));
 }
 
 QTEST_GUILESS_MAIN(ReportsTest)

@@ -1,14 +1,17 @@
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 #include "TestData.h"
+#include "WorkbookReader.h"
 
 #include "admin/OperatorRepository.h"
 #include "app/AppContext.h"
 #include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
 #include "customers/CustomerRepository.h"
+#include "customers/DepositLedger.h"
 #include "order/OrderRepository.h"
 #include "reports/CHistoryQueryDlg.h"
+#include "reports/SpreadsheetExport.h"
 #include "reports/StatisticsDialogs.h"
 
 #include <QCheckBox>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -104,6 +108,7 @@ private Q_SLOTS:
     void debtStatisticsAndPresetHistory();
     void salesStatisticsBothParts();
     void chooserOpensTheChosenReport();
+    void statisticsExportKeepsFiguresAndFolder();
 };
 
 void ReportScreensTest::historyWholeDayAndFilters() {
@@ -247,6 +252,45 @@ void ReportScreensTest::chooserOpensTheChosenReport() {
     window.commands().execute(1019);
     QCOMPARE(opened, QStringList{"产品销售情况统计"});
     QCOMPARE(shop.dialogs.titles(), QStringList({"选择统计项目", "产品销售情况统计"}));
+}
+
+void ReportScreensTest::statisticsExportKeepsFiguresAndFolder() {
+    Shop shop;
+    CustomerRepository(shop.db).add(Customer{"王五", "013812345678", "", "", "", "ww"});
+    DepositLedger(shop.db).record("王五", shop.clock.now(), false, "100.50", "", "");
+    CDebtStatDlg dialog(shop.context);
+    const auto proposedName = [&shop] {
+        const QList<ScriptedPrompter::Shown> shown = shop.prompter.shown();
+        for (const ScriptedPrompter::Shown& s : shown) {
+            if (s.kind == "save")
+                return s.text;
+        }
+        return QString();
+    };
+
+    TempDataFolder chosen;
+    shop.prompter.setNextFileName(chosen.filePath("欠款"));
+    DialogDriver::click(dialog, 1006);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(proposedName(), QDir(documents).filePath("导出内容"));
+    const ReadWorkbook book = readWorkbook(chosen.filePath("欠款.xlsx"));
+    QCOMPARE(book.rows.size(), 5);
+    QCOMPARE(book.cell(4, 2).value.toString(), QString("013812345678"));
+    QCOMPARE(book.cell(4, 4).value.toDouble(), 100.5);
+    QCOMPARE(book.cell(4, 4).format, QString("0.00"));
+    QCOMPARE(book.cell(1, 5).value.toDouble(), -70.0);
+    QCOMPARE(book.cell(2, 5).kind, QString()); // no debt: an empty cell
+    QCOMPARE(book.cell(3, 0).value.toDouble(), 3.0);
+    QCOMPARE(book.centSums.value(4), QString("100.50"));
+
+    // The next export, also after a restart, opens in the folder chosen last.
+    shop.prompter.clear();
+    DialogDriver::click(dialog, 1006);
+    QCOMPARE(proposedName(), QDir(chosen.path()).filePath("导出内容"));
+    shop.prompter.clear();
+    AppContext restarted(shop.folder.files(), shop.db, shop.prompter, shop.clock);
+    ExportGridToSpreadsheet(restarted, &dialog, dialog.grid());
+    QCOMPARE(proposedName(), QDir(chosen.path()).filePath("导出内容"));
 }
 
 QTEST_MAIN(ReportScreensTest)
