@@ -262,6 +262,13 @@ int CGridCtrl::columnWidth(int column) const {
     return (column > 0 && column < columnCount()) ? m_table->columnWidth(column - 1) : 0;
 }
 
+void CGridCtrl::widenColumnFor(int column, const QString& sample) {
+    // The cell's text margins on either side, and a pixel of grid line.
+    const int needed = m_table->fontMetrics().horizontalAdvance(sample) + 2 * 4 + 1;
+    if (columnWidth(column) < needed)
+        setColumnWidth(column, needed);
+}
+
 CGridCtrl::Cell CGridCtrl::focusCell() const {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid())

@@ -59,6 +59,10 @@ public:
     int rowHeight(int row) const;
     void setColumnWidth(int column, int width);
     int columnWidth(int column) const;
+    // Widens the column, if need be, so that a text like `sample` shows whole
+    // in the grid's font ("0000/00/00 00:00:00" for a time column).
+    void widenColumnFor(int column, const QString& sample);
+    static QString timeSample() { return QStringLiteral("0000/00/00 00:00:00"); }
 
     // The cell the operator chose (a click, a keyboard move, or the program
     // through setFocusCell), (-1, -1) when none. A list that opens or is

@@ -26,7 +26,8 @@ CashierPanel::CashierPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("收银台"), parent),
       m_orderNumber(addEdit(1010, QStringLiteral("orderNumberEdit"))),
       m_customer(new QComboBox(this)), m_payment(new QComboBox(this)) {
-    setFixedWidth(330);
+    // Narrow enough to leave the order lines up to 小计 in view at 1024 pixels.
+    setFixedWidth(300);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("单号"), m_orderNumber);
     form->addRow(QStringLiteral("客户名称"), customerRow());

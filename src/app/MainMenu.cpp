@@ -177,14 +177,22 @@ QWidget* BuildToolBar(QWidget* parent) {
 }
 
 void ApplyToolBarIcons(QWidget* toolBar) {
+    const QSize kIconSize(32, 32);
     const auto buttons = toolBar->findChildren<QToolButton*>();
     for (QToolButton* button : buttons) {
         const int id = button->property("ctrlId").toInt();
         for (const ToolButton& tool : kToolButtons) {
-            if (tool.id == id)
-                button->setIcon(toolBar->style()->standardIcon(tool.icon));
+            if (tool.id != id)
+                continue;
+            // Some themes have an icon only in a small size; drawn as it is,
+            // it would stand smaller than the others with its caption higher.
+            const QIcon icon = toolBar->style()->standardIcon(tool.icon);
+            QPixmap picture = icon.pixmap(kIconSize);
+            if (picture.size() != kIconSize)
+                picture = picture.scaled(kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            button->setIcon(QIcon(picture));
         }
-        button->setIconSize(QSize(32, 32));
+        button->setIconSize(kIconSize);
         button->setAutoRaise(true);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "store/ProfileFile.h"
 
+#include <iterator>
+
 namespace OrderColumnWidths {
 namespace {
 
@@ -13,10 +15,14 @@ QString key(int column) {
 
 } // namespace
 
+QList<int> defaultWidths() {
+    return QList<int>(std::begin(kDefaultWidths), std::end(kDefaultWidths));
+}
+
 QList<int> load(const ProfileFile& bakIni) {
     QList<int> widths;
     for (int column = 1; column <= kStoredColumns; ++column)
-        widths.append(bakIni.readInt(kSection, key(column), kDefaultWidth));
+        widths.append(bakIni.readInt(kSection, key(column), kDefaultWidths[column - 1]));
     return widths;
 }
 

@@ -9,7 +9,12 @@ class ProfileFile;
 namespace OrderColumnWidths {
 
 constexpr int kStoredColumns = 13;
-constexpr int kDefaultWidth = 100;
+// The widths of a first start: each column as wide as its caption and the
+// figures it holds, so that everything up to 小计 shows on a 1024-pixel
+// display without scrolling.
+constexpr int kDefaultWidths[kStoredColumns] = {58, 58, 76, 34, 40, 40, 52,
+                                                40, 52, 48, 48, 56, 100};
+QList<int> defaultWidths();
 
 // Thirteen widths, element i for column i + 1.
 QList<int> load(const ProfileFile& bakIni);

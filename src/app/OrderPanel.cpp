@@ -61,8 +61,7 @@ void OrderPanel::setUpOrderGrid() {
     m_grid->setColumnWidth(0, CGridCtrl::kNumberColumnWidth);
     m_grid->setListMode(true);
     m_grid->setEditable(true);
-    setColumnWidths(
-        QList<int>(OrderColumnWidths::kStoredColumns, OrderColumnWidths::kDefaultWidth));
+    setColumnWidths(OrderColumnWidths::defaultWidths());
 }
 
 QComboBox* OrderPanel::gridEditor(int ctrlId) const {

@@ -40,6 +40,8 @@ PriceListPanel::PriceListPanel(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildTypeRow());
+    // On a line of its own, so that it shows whole on a small display.
+    layout->addWidget(m_hint);
     layout->addLayout(gridRow);
     setUpPriceGrid();
 
@@ -69,7 +71,7 @@ QWidget* PriceListPanel::buildTypeRow() {
     m_categories->setProperty("ctrlId", 1011);
     m_categories->setEditable(true);
     m_categories->setInsertPolicy(QComboBox::NoInsert);
-    m_categories->setMinimumWidth(160);
+    m_categories->setMinimumWidth(140);
     m_categories->setAccessibleName(QStringLiteral("业务类别"));
     m_categories->addItem(QStringLiteral("请选择..."));
     auto* label = new QLabel(QStringLiteral("业务类别"), row);
@@ -77,8 +79,6 @@ QWidget* PriceListPanel::buildTypeRow() {
     layout->addSpacing(16);
     layout->addWidget(label);
     layout->addWidget(m_categories);
-    layout->addSpacing(16);
-    layout->addWidget(m_hint);
     layout->addStretch();
     return row;
 }

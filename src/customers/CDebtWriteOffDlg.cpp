@@ -110,6 +110,7 @@ void CDebtWriteOffDlg::buildGrids() {
     const int widths[] = {40, 50, 120, 200, 120, 120};
     for (int c = 0; c < 6; ++c)
         m_orders->setColumnWidth(c, widths[c]);
+    m_orders->widenColumnFor(2, CGridCtrl::timeSample());
     m_orders->setListMode(true);
     // The selection flags follow the rows in their order.
     m_orders->setSortable(false);
@@ -121,6 +122,7 @@ void CDebtWriteOffDlg::buildGrids() {
                            QStringLiteral("经手人"), QStringLiteral("备注")});
     for (int c = 1; c < 6; ++c)
         m_history->setColumnWidth(c, 120);
+    m_history->widenColumnFor(1, CGridCtrl::timeSample());
     m_history->setListMode(true);
     m_history->setSortable(false);
 }

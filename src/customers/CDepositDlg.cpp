@@ -99,6 +99,7 @@ void CDepositDlg::buildGrid() {
     const int widths[] = {40, 50, 120, 200, 120, 120};
     for (int c = 0; c < 6; ++c)
         m_grid->setColumnWidth(c, widths[c]);
+    m_grid->widenColumnFor(2, CGridCtrl::timeSample());
     m_grid->setListMode(true);
     m_grid->setSortable(false); // the history stays in entry order
 }

@@ -206,6 +206,8 @@ QWidget* CAreaScanDlg::buildTotalsRow() {
         label->setMinimumWidth(70);
         layout->addWidget(labelFor(title, label, row));
         layout->addWidget(label);
+        // A large figure grows its label; the next caption keeps its distance.
+        layout->addSpacing(16);
         return label;
     };
     m_totalQuantity = figure(QStringLiteral("总数量："), 1024);

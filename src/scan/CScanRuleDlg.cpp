@@ -42,6 +42,7 @@ void CScanRuleDlg::buildControls() {
     auto* suffixHint =
         new QLabel(QStringLiteral("例如：3张.jpg，后缀为“张”；多个后缀用“，”隔开"), this);
     suffixHint->setProperty("ctrlId", 1025);
+    suffixHint->setWordWrap(true);
     WidgetLook::setLabelLook(suffixHint, Qt::blue, suffixHint->font().pointSize(), false);
     m_typeOn = new QCheckBox(QStringLiteral("启用自动识别平米价，"), this);
     m_typeOn->setProperty("ctrlId", 1019);
@@ -57,6 +58,7 @@ void CScanRuleDlg::buildControls() {
     typeLabel->setBuddy(m_types);
     auto* typeHint = new QLabel(QStringLiteral("例如：关键字hp识别为惠普/激光"), this);
     typeHint->setProperty("ctrlId", 1020);
+    typeHint->setWordWrap(true);
     WidgetLook::setLabelLook(typeHint, Qt::blue, typeHint->font().pointSize(), false);
 
     m_grid = new CGridCtrl(this);

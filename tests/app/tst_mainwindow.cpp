@@ -8,6 +8,7 @@
 #include "app/CashierPanel.h"
 #include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
+#include "app/OrderColumnWidths.h"
 #include "app/OrderPanel.h"
 #include "app/WidgetLook.h"
 #include "store/PasswordHash.h"
@@ -351,7 +352,7 @@ void TestMainWindow::failedLoginEndsWithoutQuestion() {
         QCOMPARE(run.prompter.shown().first().caption, QStringLiteral("提示"));
     }
     // The exit actions ran, the question did not come.
-    QCOMPARE(run.bakIni(QStringLiteral("ColWidth"), QStringLiteral("col1")), QStringLiteral("100"));
+    QCOMPARE(run.bakIni(QStringLiteral("ColWidth"), QStringLiteral("col1")), QStringLiteral("58"));
     for (const auto& shown : run.prompter.shown())
         QVERIFY(shown.kind != QLatin1String("ask"));
 }
@@ -459,7 +460,7 @@ void TestMainWindow::closeBoxAsks() {
     // leaving runs the exit actions.
     QCOMPARE(run.window->orderPanel()->orderGrid()->text(1, 2), QStringLiteral("相片"));
     QCOMPARE(run.bakIni(QStringLiteral("ColWidth"), QStringLiteral("col1")),
-             yes ? QStringLiteral("100") : QString());
+             yes ? QStringLiteral("58") : QString());
 }
 
 void TestMainWindow::escAndExitButtonLeaveWithoutQuestion_data() {
@@ -609,8 +610,13 @@ void TestMainWindow::columnWidthsSurviveARestart() {
         run.start();
         CGridCtrl* grid = run.window->orderPanel()->orderGrid();
         QCOMPARE(grid->columnWidth(0), 40);
+        // A first start: up to 小计 fits beside the cashier panel at 1024 pixels.
         for (int c = 1; c <= 13; ++c)
-            QCOMPARE(grid->columnWidth(c), 100);
+            QCOMPARE(grid->columnWidth(c), OrderColumnWidths::kDefaultWidths[c - 1]);
+        int upToSubtotal = grid->columnWidth(0);
+        for (int c = 1; c <= 12; ++c)
+            upToSubtotal += grid->columnWidth(c);
+        QVERIFY(upToSubtotal + run.window->cashierPanel()->width() + 40 <= 1024);
         QCOMPARE(grid->rowHeight(0), 22);
         grid->setColumnWidth(3, 150);
         grid->setColumnWidth(13, 61);
@@ -625,7 +631,7 @@ void TestMainWindow::columnWidthsSurviveARestart() {
     QCOMPARE(grid->columnWidth(0), 40);
     QCOMPARE(grid->columnWidth(3), 150);
     QCOMPARE(grid->columnWidth(13), 61);
-    QCOMPARE(grid->columnWidth(4), 100);
+    QCOMPARE(grid->columnWidth(4), OrderColumnWidths::kDefaultWidths[3]);
 }
 
 void TestMainWindow::automaticBackupAtExit_data() {
@@ -669,7 +675,7 @@ void TestMainWindow::failedAutomaticBackupIsShown() {
     QCOMPARE(run.prompter.shown().size(), 1);
     QVERIFY(run.prompter.lastText().startsWith(QStringLiteral("自动备份数据库失败：")));
     // The column widths are still saved after the failed backup.
-    QCOMPARE(run.bakIni(QStringLiteral("ColWidth"), QStringLiteral("col1")), QStringLiteral("100"));
+    QCOMPARE(run.bakIni(QStringLiteral("ColWidth"), QStringLiteral("col1")), QStringLiteral("58"));
 }
 
 void TestMainWindow::unreadableDatabaseLeavesAnEmptyWindow() {
