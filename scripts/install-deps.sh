@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev
   libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
+  qt6-translations-l10n
   fonts-noto-cjk
   xvfb xauth imagemagick poppler-utils hyperfine python3-openpyxl
   qt6-image-formats-plugins libvips-tools
