@@ -7,7 +7,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev
   libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
   qt6-translations-l10n
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth imagemagick poppler-utils hyperfine python3-openpyxl
   qt6-image-formats-plugins libvips-tools
 )
