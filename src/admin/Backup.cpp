@@ -62,8 +62,14 @@ void copyInto(sqlite3* source, const QString& target) {
         }
     }
     if (rc != SQLITE_OK) {
-        const DbError error = copy ? DbError::fromConnection(copy)
-                                   : DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        // A damaged page is the source's fault; anything else, the copy's.
+        const int primary = (copy ? sqlite3_errcode(copy) : rc) & 0xFF;
+        const QString file = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
+                                 ? QString::fromUtf8(sqlite3_db_filename(source, "main"))
+                                 : target;
+        const DbError error =
+            copy ? DbError::fromConnection(copy, file)
+                 : DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)), file);
         sqlite3_close(copy);
         throw error;
     }

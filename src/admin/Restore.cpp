@@ -26,8 +26,8 @@ SqliteHandle openReadOnly(const QString& file) {
     const int rc = sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     SqliteHandle handle(raw);
     if (rc != SQLITE_OK)
-        throw raw ? DbError::fromConnection(raw)
-                  : DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        throw raw ? DbError::fromConnection(raw, file)
+                  : DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)), file);
     return handle;
 }
 
@@ -152,6 +152,6 @@ QString RestoreDatabase(Database& db, const QString& file, const QString& safety
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        throw DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        throw DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)), db.filePath());
     return safetyCopy;
 }

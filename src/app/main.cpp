@@ -4,6 +4,7 @@
 #include "app/FreedMemory.h"
 #include "app/LocalTimeZone.h"
 #include "app/Prompter.h"
+#include "app/QtTranslations.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pavotill"));
     QApplication::setOrganizationName(QStringLiteral("Pavo"));
+    installQtTranslations(app);
 
     QStringList arguments = QApplication::arguments();
     QString error;

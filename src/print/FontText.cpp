@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -47,7 +50,9 @@ bool isSansName(const QString& face) {
     return false;
 }
 
-QString chineseFamily(bool sans) {
+// Any installed family that writes simplified Chinese, the wanted style
+// preferred.
+QString anyChineseFamily(bool sans) {
     const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
     const QString wanted = sans ? QStringLiteral("Sans") : QStringLiteral("Serif");
     QString any;
@@ -62,6 +67,61 @@ QString chineseFamily(bool sans) {
     if (!any.isEmpty())
         return any;
     return families.isEmpty() ? QString() : families.first();
+}
+
+// A PDF receipt is searched and copied by its text, which Qt's PDF writer
+// takes from the font: each glyph is read back as the lowest code point the
+// font draws with it. Fonts that draw a radical and the ideograph of the
+// same shape with one glyph (the Noto CJK families do, for 户 黄 工 金 欠 面
+// 寸 and some three hundred more) put the radical into the text, so that a
+// search for 黄 misses. These fonts give every ideograph a glyph of its own:
+// Hei for 黑体-like faces, Ming (the Song style) for the rest, each the
+// other's stand-in for characters it lacks.
+QStringList chineseFamilies(bool sans) {
+    static const QStringList hei = {QStringLiteral("WenQuanYi Zen Hei"),
+                                    QStringLiteral("AR PL UMing CN")};
+    static const QStringList ming = {QStringLiteral("AR PL UMing CN"),
+                                     QStringLiteral("WenQuanYi Zen Hei")};
+    QStringList installed;
+    for (const QString& family : sans ? hei : ming)
+        if (QFontDatabase::hasFamily(family))
+            installed.append(family);
+    if (installed.isEmpty()) {
+        const QString any = anyChineseFamily(sans);
+        if (!any.isEmpty())
+            installed.append(any);
+    }
+    return installed;
+}
+
+// Whether the family draws some radical (U+2E80 to U+2FDF) with the glyph of
+// an ideograph, as above. Known once per family; fonts are made on the user
+// interface thread only.
+bool drawsRadicalsAsIdeographs(const QString& family) {
+    static QHash<QString, bool> known;
+    const auto found = known.constFind(family);
+    if (found != known.cend())
+        return *found;
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    const auto glyphsOf = [&raw](char32_t first, char32_t last) {
+        QList<QChar> chars;
+        for (char32_t c = first; c <= last; ++c)
+            chars.append(QChar(char16_t(c)));
+        QList<quint32> glyphs(chars.size());
+        int count = int(glyphs.size());
+        if (!raw.glyphIndexesForChars(chars.constData(), int(chars.size()), glyphs.data(), &count))
+            glyphs.clear();
+        return glyphs;
+    };
+    QSet<quint32> radicals;
+    for (quint32 glyph : glyphsOf(0x2E80, 0x2FDF))
+        if (glyph != 0)
+            radicals.insert(glyph);
+    bool shared = false;
+    for (quint32 glyph : glyphsOf(0x4E00, 0x9FFF))
+        shared = shared || (glyph != 0 && radicals.contains(glyph));
+    known.insert(family, shared);
+    return shared;
 }
 
 } // namespace
@@ -120,15 +180,14 @@ QString FormatFontText(const LogFont& s) {
 }
 
 QStringList fontFamiliesFor(const QString& faceName) {
-    if (!faceName.isEmpty() && QFontDatabase::hasFamily(faceName))
+    const bool installed = !faceName.isEmpty() && QFontDatabase::hasFamily(faceName);
+    if (installed && !drawsRadicalsAsIdeographs(faceName))
         return {faceName};
-    const QString fallback = chineseFamily(isSansName(faceName));
     QStringList families;
-    if (!faceName.isEmpty())
+    // A face the system lacks stays first, for the day it is installed.
+    if (!installed && !faceName.isEmpty())
         families << faceName;
-    if (!fallback.isEmpty())
-        families << fallback;
-    return families;
+    return families << chineseFamilies(isSansName(faceName));
 }
 
 QFont receiptFont(const LogFont& logFont, const QPaintDevice* device) {

@@ -46,9 +46,10 @@ QString FormatFontText(const LogFont& logFont);
 // device. Face names the system lacks fall back to an installed Chinese font.
 QFont receiptFont(const LogFont& logFont, const QPaintDevice* device);
 
-// The face to use for a stored face name: itself when installed, else an
-// installed family that writes simplified Chinese (sans for 黑体-like names,
-// serif for 宋体-like names).
+// The faces to use for a stored face name: itself when installed and its
+// characters come back as themselves from a PDF, else installed families
+// that write simplified Chinese and do (Hei for 黑体-like names, Ming for
+// 宋体-like names), after the name itself when the system lacks it.
 QStringList fontFamiliesFor(const QString& faceName);
 
 // The logFont a font chooser's choice is stored as: height in tenths of a point

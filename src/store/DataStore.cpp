@@ -40,7 +40,8 @@ QStringList open(Database& db, const DataFolderFiles& files) {
     if (db.isReadOnly()) {
         db.close();
         throw DbError::fromEngine(SQLITE_READONLY,
-                                  QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
+                                  QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
+                                  files.databasePath());
     }
     const bool empty =
         db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt() ==

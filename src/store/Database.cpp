@@ -14,15 +14,18 @@
 
 namespace {
 
-DbError engineError(const QSqlError& error) {
+// A failure reported by the driver, as the operator reads it.
+DbError engineError(const QSqlError& error, const Database& db) {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
     if (text.isEmpty())
         text = error.driverText();
+    // Only SQLite's native codes are its result codes; another driver's
+    // failure gets the general sentence.
     bool numeric = false;
     const int code = error.nativeErrorCode().toInt(&numeric);
-    return numeric ? DbError::fromEngine(code, text) : DbError(text);
+    return DbError::fromEngine(numeric && db.isSqlite() ? code : 0, text, db.filePath());
 }
 
 QString nextConnectionName() {
@@ -48,14 +51,14 @@ void Database::openFile(const QString& path) {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
     if (!m_db.open()) {
-        const DbError error = engineError(m_db.lastError());
+        const DbError error = engineError(m_db.lastError(), *this);
         close();
         throw error;
     }
     // SQLite opens any file lazily; reading the schema proves it is a database.
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        const DbError error = engineError(probe.lastError());
+        const DbError error = engineError(probe.lastError(), *this);
         probe = QSqlQuery();
         close();
         throw error;
@@ -152,11 +155,11 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw engineError(query.lastError());
+        throw engineError(query.lastError(), *this);
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw engineError(query.lastError());
+        throw engineError(query.lastError(), *this);
     return query;
 }
 
@@ -185,7 +188,7 @@ QVariant Database::dateTimeValue(const QDateTime& moment) const {
 
 void Database::beginTransaction() {
     if (m_depth == 0 && !m_db.transaction())
-        throw engineError(m_db.lastError());
+        throw engineError(m_db.lastError(), *this);
     ++m_depth;
 }
 
@@ -193,7 +196,7 @@ void Database::commit() {
     if (m_depth <= 0) // an inner failure already rolled everything back
         throw DbError(QStringLiteral("事务已回滚，没有保存任何内容"));
     if (m_depth == 1 && !m_db.commit()) {
-        const DbError error = engineError(m_db.lastError());
+        const DbError error = engineError(m_db.lastError(), *this);
         m_db.rollback();
         m_depth = 0;
         throw error;
@@ -229,19 +232,20 @@ void Transaction::commit() {
     m_db.commit();
 }
 
-PreparedStatement::PreparedStatement(Database& db, const QString& sql) : m_query(db.connection()) {
+PreparedStatement::PreparedStatement(Database& db, const QString& sql)
+    : m_db(db), m_query(db.connection()) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未打开"));
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw engineError(m_query.lastError());
+        throw engineError(m_query.lastError(), m_db);
 }
 
 void PreparedStatement::run(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, values.at(i));
     if (!m_query.exec())
-        throw engineError(m_query.lastError());
+        throw engineError(m_query.lastError(), m_db);
 }
 
 namespace {

@@ -110,6 +110,7 @@ public:
     void run(const QVariantList& values);
 
 private:
+    Database& m_db;
     QSqlQuery m_query;
 };
 

@@ -1,5 +1,7 @@
 #include "store/DbError.h"
 
+#include <QDir>
+
 #include <sqlite3.h>
 
 QString DbError::sentenceFor(int resultCode) {
@@ -22,21 +24,54 @@ QString DbError::sentenceFor(int resultCode) {
         return QStringLiteral("这个文件不是数据库文件。");
     case SQLITE_CANTOPEN:
         return QStringLiteral("无法打开数据库文件：文件或它所在的文件夹不存在，或者没有权限。");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("数据与数据库中已有的记录冲突，没有保存。");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足，数据库操作没有完成。请关闭其他程序后再试。");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("数据太大，数据库无法保存。");
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT:
+        return QStringLiteral("数据库操作被中断，没有完成。");
     default:
-        return {};
+        return QStringLiteral("数据库操作失败。");
     }
 }
 
-DbError DbError::fromEngine(int resultCode, const QString& engineText) {
-    const QString sentence = sentenceFor(resultCode);
-    DbError error(sentence.isEmpty() ? engineText
-                                     : QStringLiteral("%1\n（%2）").arg(sentence, engineText));
+bool DbError::concernsFile(int resultCode) {
+    switch (resultCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DbError DbError::fromEngine(int resultCode, const QString& engineText, const QString& filePath) {
+    QString text = sentenceFor(resultCode);
+    if (!filePath.isEmpty() && concernsFile(resultCode))
+        text += QStringLiteral("\n文件：") + QDir::toNativeSeparators(filePath);
+    if (!engineText.isEmpty())
+        text += QStringLiteral("\n（%1）").arg(engineText);
+    DbError error(text);
     error.m_resultCode = resultCode & 0xFF;
     return error;
 }
 
-DbError DbError::fromConnection(sqlite3* connection) {
+DbError DbError::fromConnection(sqlite3* connection, const QString& filePath) {
     if (!connection)
-        return fromEngine(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
-    return fromEngine(sqlite3_errcode(connection), QString::fromUtf8(sqlite3_errmsg(connection)));
+        return fromEngine(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), filePath);
+    QString path = filePath;
+    if (path.isEmpty())
+        path = QString::fromUtf8(sqlite3_db_filename(connection, "main"));
+    return fromEngine(sqlite3_errcode(connection), QString::fromUtf8(sqlite3_errmsg(connection)),
+                      path);
 }

@@ -6,22 +6,29 @@
 
 struct sqlite3;
 
-// The one error type of the data store. It carries the database engine's own
-// text, which callers show as the feature asks.
+// The one error type of the data store. Its text is what the operator reads:
+// a Chinese sentence first, the engine's own words (English) only after it.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& engineText)
-        : std::runtime_error(engineText.toStdString()), m_text(engineText) {}
+    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
-    // An engine failure by its result code: for the failures a shop can act
-    // on (file locked, disk full, read-only, damaged ...) a Chinese sentence
-    // that says so comes first, the engine's own text after it.
-    static DbError fromEngine(int resultCode, const QString& engineText);
-    // The last failure of an SQLite connection.
-    static DbError fromConnection(sqlite3* connection);
+    // An engine failure by its SQLite result code (0 when the engine gave
+    // none): the Chinese sentence for the code, then the file's path when the
+    // failure concerns the file and the path is known, then the engine's
+    // own text in brackets.
+    static DbError fromEngine(int resultCode, const QString& engineText,
+                              const QString& filePath = QString());
+    // The last failure of an SQLite connection; the path defaults to the
+    // file the connection has open.
+    static DbError fromConnection(sqlite3* connection, const QString& filePath = QString());
 
-    // The Chinese sentence for a result code; empty for codes without one.
+    // The Chinese sentence for a result code: one that says what to do for
+    // the failures a shop can act on (file locked, disk full, read-only,
+    // damaged ...), a general one for the rest.
     static QString sentenceFor(int resultCode);
+    // Whether a failure with this code is about the database file itself
+    // (opening, reading, writing, locking it), so that its path helps.
+    static bool concernsFile(int resultCode);
 
     const QString& text() const { return m_text; }
     // SQLite's primary result code, 0 when the error did not come from it.

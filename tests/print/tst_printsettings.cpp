@@ -49,6 +49,8 @@ private Q_SLOTS:
     void boldFontPrintsAtWholePoints();
     void missingChineseFacesFallBackToInstalledFont_data();
     void missingChineseFacesFallBackToInstalledFont();
+    void facesThatReadBackAsRadicalsArePassedOver_data();
+    void facesThatReadBackAsRadicalsArePassedOver();
     void chosenFontBecomesFontText();
     void drawingRectRaisesMarginsToBorder_data();
     void drawingRectRaisesMarginsToBorder();
@@ -208,6 +210,24 @@ void PrintSettingsTest::missingChineseFacesFallBackToInstalledFont() {
     const QFontMetrics metrics(font);
     QVERIFY(metrics.inFontUcs4(U'黑'));
     QVERIFY(metrics.inFontUcs4(U'谢'));
+}
+
+void PrintSettingsTest::facesThatReadBackAsRadicalsArePassedOver_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("families");
+    const QString hei = QStringLiteral("WenQuanYi Zen Hei");
+    const QString ming = QStringLiteral("AR PL UMing CN");
+    QTest::newRow("Noto sans: its radicals share glyphs")
+        << "Noto Sans CJK SC" << QStringList{hei, ming};
+    QTest::newRow("Noto serif") << "Noto Serif CJK SC" << QStringList{ming, hei};
+    QTest::newRow("installed and sound: kept") << ming << QStringList{ming};
+    QTest::newRow("missing song face") << "宋体" << QStringList{"宋体", ming, hei};
+    QTest::newRow("missing hei face") << "黑体" << QStringList{"黑体", hei, ming};
+}
+
+void PrintSettingsTest::facesThatReadBackAsRadicalsArePassedOver() {
+    QFETCH(QString, face);
+    QTEST(fontFamiliesFor(face), "families");
 }
 
 void PrintSettingsTest::chosenFontBecomesFontText() {

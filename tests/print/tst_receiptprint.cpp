@@ -3,6 +3,7 @@
 #include "ReceiptFixtures.h"
 #include "ScriptedPrompter.h"
 #include "TestData.h"
+#include "ToolRun.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -71,6 +72,43 @@ StoredOrder storedHeader(const QString& number) {
     return o;
 }
 
+// The text a reader copies or searches in a PDF, as poppler extracts it.
+QString pdfText(const QString& pdf) {
+    const ToolRun run =
+        runProgram(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    return run.exitCode == 0 ? run.out : QStringLiteral("(pdftotext failed: %1)").arg(run.err);
+}
+
+// Characters whose glyphs some CJK fonts share with radicals (户 黄 工 金 欠
+// 面 寸), and a digit some fonts swap for another glyph after a letter (A3).
+OrderReceiptValues chineseOrder() {
+    OrderReceiptValues v = Fixture::orderValues();
+    v.customerName = QStringLiteral("黄工户");
+    v.remark = QStringLiteral("欠款面寸");
+    v.lines = {Fixture::itemLine(QStringLiteral("数码"), QStringLiteral("A3面寸"),
+                                 QStringLiteral("2"), QStringLiteral("15.00"),
+                                 QStringLiteral("30.00")),
+               Fixture::areaLine(QStringLiteral("金户"), QStringLiteral("60"), QStringLiteral("90"),
+                                 QStringLiteral("0.5400"), QStringLiteral("14.80"))};
+    return v;
+}
+
+StoredReceiptValues chineseStoredOrder() {
+    const OrderReceiptValues o = chineseOrder();
+    StoredReceiptValues v = Fixture::storedValues();
+    v.customerName = o.customerName;
+    v.remark = o.remark;
+    v.time = QStringLiteral("2025/03/05 14:30:07");
+    v.lines = o.lines;
+    return v;
+}
+
+// The printed texts of the orders above.
+const QStringList kChineseTexts = {QStringLiteral("客户名称:黄工户"), QStringLiteral("数码-A3面寸"),
+                                   QStringLiteral("金户"), QStringLiteral("60×90"),
+                                   QStringLiteral("备注:欠款面寸")};
+
 } // namespace
 
 class ReceiptPrintTest : public QObject {
@@ -87,6 +125,8 @@ private Q_SLOTS:
     void toolRendersStoredOrder_data();
     void toolRendersStoredOrder();
     void toolRefusesUnknownOrder();
+    void pdfTextReadsAsPrinted_data();
+    void pdfTextReadsAsPrinted();
 };
 
 void ReceiptPrintTest::orderReceiptPrintsAndCreatesLayout() {
@@ -229,6 +269,48 @@ void ReceiptPrintTest::toolRefusesUnknownOrder() {
     QCOMPARE(tool.exitCode(), 1);
     QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains("404"));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void ReceiptPrintTest::pdfTextReadsAsPrinted_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("order receipt") << "order"
+                                   << "时间:2025-03-05 14:30:07";
+    QTest::newRow("reprint") << "reprint"
+                             << "2025/03/05 14:30:07";
+    // pavotool prints a stored order as the reprint does, the time too.
+    QTest::newRow("pavotool receipt") << "tool"
+                                      << "2025/03/05 14:30:07";
+}
+
+void ReceiptPrintTest::pdfTextReadsAsPrinted() {
+    QFETCH(QString, path);
+    QFETCH(QString, time);
+    FreshDatabase fresh;
+    ScriptedPrompter prompter;
+    const QString pdf = fresh.folder.filePath("receipt.pdf");
+    PdfChooser chooser{pdf};
+    if (path == "order") {
+        QVERIFY(PrintOrderReceipt(nullptr, fresh.folder.files(), chineseOrder(), prompter,
+                                  chooser.chooser()));
+    } else if (path == "reprint") {
+        QVERIFY(ReprintStoredOrder(nullptr, fresh.folder.files(), chineseStoredOrder(), prompter,
+                                   chooser.chooser()));
+    } else {
+        StoredOrder header = storedHeader("20250305143007");
+        header.customer = chineseOrder().customerName;
+        header.remark = chineseOrder().remark;
+        OrderRepository(fresh.db).store(header, chineseOrder().lines, std::nullopt);
+        const ToolRun run =
+            runProgram(QStringLiteral(PAVOTOOL_PATH), {"receipt", "--data-dir", fresh.folder.path(),
+                                                       "--order", "20250305143007", "--pdf", pdf});
+        QCOMPARE(run.exitCode, 0);
+    }
+    const QString text = pdfText(pdf);
+    for (const QString& printed : kChineseTexts + QStringList{time})
+        QVERIFY2(text.contains(printed), qPrintable(printed + QStringLiteral(" not in:\n") + text));
+    static const QRegularExpression radical(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"));
+    QVERIFY2(!text.contains(radical), qPrintable(text));
 }
 
 QTEST_MAIN(ReceiptPrintTest)

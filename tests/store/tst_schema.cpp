@@ -75,6 +75,8 @@ private Q_SLOTS:
     void openFailuresSayWhy();
     void engineFailuresGetASentence_data();
     void engineFailuresGetASentence();
+    void failingStatementsStartWithASentence_data();
+    void failingStatementsStartWithASentence();
     void duplicateOrderNumbersKeepTheirRows();
     void quoteInNameIsJustACharacter();
     void transactionRollsBackEverything();
@@ -280,7 +282,9 @@ void SchemaTest::openFailuresSayWhy() {
         DataStore::open(db, files);
         QFAIL("the database opened");
     } catch (const DbError& e) {
-        QVERIFY2(e.text().startsWith(reason + u'\n'), qPrintable(e.text()));
+        QVERIFY2(e.text().startsWith(reason + QStringLiteral("\n文件：") +
+                                     QDir::toNativeSeparators(files.databasePath()) + u'\n'),
+                 qPrintable(e.text()));
         // The engine's own words follow.
         QVERIFY(e.text().size() > reason.size() + 3);
     }
@@ -296,16 +300,56 @@ void SchemaTest::engineFailuresGetASentence_data() {
     QTest::newRow("disk I/O, extended code")
         << (10 | (3 << 8)) << "读写数据库文件时出错，磁盘或网络驱动器可能有故障。";
     QTest::newRow("disk full") << 13 << "磁盘已满，数据没有保存。请腾出磁盘空间后再试。";
-    QTest::newRow("constraint: the engine's text alone") << 19 << "";
+    QTest::newRow("constraint") << 19 << "数据与数据库中已有的记录冲突，没有保存。";
+    QTest::newRow("syntax error: the general sentence") << 1 << "数据库操作失败。";
+    QTest::newRow("no code (another driver)") << 0 << "数据库操作失败。";
 }
 
 void SchemaTest::engineFailuresGetASentence() {
     QFETCH(int, code);
     QFETCH(QString, sentence);
-    const DbError error = DbError::fromEngine(code, QStringLiteral("engine words"));
-    QCOMPARE(error.text(), sentence.isEmpty() ? QStringLiteral("engine words")
-                                              : sentence + QStringLiteral("\n（engine words）"));
+    const QString file = QStringLiteral("/shop/data/mydb.mdb");
+    const DbError error = DbError::fromEngine(code, QStringLiteral("engine words"), file);
+    // The file's path only where the failure is about the file.
+    const QString where = DbError::concernsFile(code)
+                              ? QStringLiteral("\n文件：") + QDir::toNativeSeparators(file)
+                              : QString();
+    QCOMPARE(error.text(), sentence + where + QStringLiteral("\n（engine words）"));
     QCOMPARE(error.resultCode(), code & 0xFF);
+}
+
+void SchemaTest::failingStatementsStartWithASentence_data() {
+    QTest::addColumn<bool>("throughRows"); // the engine's own handle, else the driver
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sentence");
+    const QString general = QStringLiteral("数据库操作失败。");
+    const QString conflict = QStringLiteral("数据与数据库中已有的记录冲突，没有保存。");
+    const QString duplicate = QStringLiteral("insert into once(k) values('a')");
+    QTest::newRow("driver: syntax") << false << "selec 1" << general;
+    QTest::newRow("driver: no such table") << false << "select * from nowhere" << general;
+    QTest::newRow("driver: duplicate key") << false << duplicate << conflict;
+    QTest::newRow("engine: syntax") << true << "selec 1" << general;
+    QTest::newRow("engine: duplicate key") << true << duplicate << conflict;
+}
+
+void SchemaTest::failingStatementsStartWithASentence() {
+    QFETCH(bool, throughRows);
+    QFETCH(QString, sql);
+    QFETCH(QString, sentence);
+    FreshDatabase f;
+    f.db.exec("create table once(k text primary key)");
+    f.db.exec("insert into once(k) values('a')");
+    try {
+        if (throughRows)
+            Rows(f.db, sql).next();
+        else
+            f.db.exec(sql);
+        QFAIL("the statement ran");
+    } catch (const DbError& e) {
+        // The engine's English words only after the sentence, in brackets.
+        QVERIFY2(e.text().startsWith(sentence + QStringLiteral("\n（")), qPrintable(e.text()));
+        QVERIFY2(e.text().endsWith(u'）'), qPrintable(e.text()));
+    }
 }
 
 void SchemaTest::duplicateOrderNumbersKeepTheirRows() {

@@ -5,6 +5,7 @@
 #include "order/OrderRepository.h"
 #include "print/OrderReceipt.h"
 #include "print/ReceiptDocument.h"
+#include "reports/OrderHistory.h"
 #include "store/Database.h"
 #include "store/DataStore.h"
 
@@ -49,14 +50,15 @@ bool parseOptions(QStringList arguments, ReceiptOptions* options) {
     return !options->order.isEmpty() && !options->pdf.isEmpty();
 }
 
-// The values the order history hands to a reprint, from the stored order.
+// The values the order history hands to a reprint, from the stored order:
+// the time as its order list shows it, so that both print it alike.
 StoredReceiptValues storedValues(const StoredOrder& order, const QList<OrderLine>& lines) {
     const OrderMath::Totals totals = OrderMath::totals(lines);
     StoredReceiptValues v;
     v.orderNumber = order.number;
     v.customerName = order.customer;
     v.phone = order.telephone;
-    v.time = order.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    v.time = shownTime(order.time);
     v.amount = order.total;
     v.remark = order.remark;
     v.discount = order.discount;
