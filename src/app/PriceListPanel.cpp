@@ -96,11 +96,6 @@ QWidget* PriceListPanel::buildOperationGroup() {
     return group;
 }
 
-QString PriceListPanel::businessType() const {
-    const QAbstractButton* checked = m_types->checkedButton();
-    return checked ? checked->text() : QString();
-}
-
 void PriceListPanel::setBusinessType(const QString& type) {
     const QScopedValueRollback setting(m_settingType, true);
     const auto buttons = m_types->buttons();

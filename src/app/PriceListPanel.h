@@ -19,8 +19,6 @@ public:
     QButtonGroup* businessTypes() const { return m_types; }
     QLabel* hintLabel() const { return m_hint; }
 
-    // One of "制作", "数码", "照相", "零售".
-    QString businessType() const;
     void setBusinessType(const QString& type);
 
     // Columns, widths and list mode of the price grid.

@@ -11,7 +11,6 @@ public:
     explicit CQueryOrderDlg(QWidget* parent = nullptr);
     // The typed number; empty when nothing was typed.
     QString number() const;
-    QLineEdit* numberEdit() const { return m_number; }
 
 private:
     QLineEdit* m_number;

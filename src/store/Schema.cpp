@@ -241,14 +241,6 @@ void hashClearTextPasswords(Database& db, QStringList* messages) {
 
 } // namespace
 
-bool hasBaseTables(Database& db) {
-    for (const char* table : {"custominfo", "ywkd", "pmj", "lsdj", "djmx"}) {
-        if (!canRead(db, QString::fromLatin1(table)))
-            return false;
-    }
-    return true;
-}
-
 void createBaseTables(Database& db) {
     db.inTransaction([&] {
         db.exec(QStringLiteral("create table custominfo(kh text, tel text, dz text)"));

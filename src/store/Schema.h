@@ -11,7 +11,6 @@ class Database;
 namespace Schema {
 
 // The five tables that every database holds from the start.
-bool hasBaseTables(Database& db);
 void createBaseTables(Database& db);
 
 // The upgrade, in its fixed order: the deposit, write-off and operator tables

@@ -105,10 +105,6 @@ double leadingDouble(QByteArrayView utf8) {
     return prefixValue(decimalPrefix(utf8));
 }
 
-bool hasLeadingNumber(QStringView text) {
-    return !decimalPrefix(text).empty();
-}
-
 std::optional<float> leadingFloat(QStringView text) {
     const std::string prefix = decimalPrefix(text);
     if (prefix.empty())

@@ -18,9 +18,6 @@ double leadingDouble(QStringView text);
 // The same read from UTF-8 bytes.
 double leadingDouble(QByteArrayView utf8);
 
-// True when the text starts with a decimal number in the sense above.
-bool hasLeadingNumber(QStringView text);
-
 // The leading decimal number read straight into single precision (as "%f"
 // reads it); no value when the text holds none.
 std::optional<float> leadingFloat(QStringView text);
