@@ -8,20 +8,20 @@
 //
 //   areascan_dialog FOLDER [--merge] [--stop-after MS] [PICTURE.png]
 
-#include "app/AppContext.h"
 #include "order/Order.h"
 #include "pricing/PriceRepository.h"
 #include "scan/CAreaScanDlg.h"
 #include "store/Database.h"
+#include "ui/AppContext.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 

@@ -8,17 +8,14 @@
 
 #include "Floor.h"
 
-#include "app/AppContext.h"
-#include "app/CashierPanel.h"
-#include "app/CommandTable.h"
 #include "app/COrderEntryDlg.h"
 #include "app/FreedMemory.h"
 #include "app/LocalTimeZone.h"
-#include "app/Prompter.h"
 #include "customers/CCustomerDlg.h"
 #include "customers/CDepositDlg.h"
 #include "customers/Customer.h"
 #include "customers/CustomerRepository.h"
+#include "order/CashierPanel.h"
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
 #include "pricing/PriceRepository.h"
@@ -26,6 +23,9 @@
 #include "reports/StatisticsDialogs.h"
 #include "store/Database.h"
 #include "store/PasswordHash.h"
+#include "ui/AppContext.h"
+#include "ui/CommandTable.h"
+#include "ui/Prompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,7 +201,7 @@ int main(int argc, char* argv[]) {
                  qPrintable(customer), qPrintable(depositor), depositRows,
                  qPrintable(monthStart.toString(Qt::ISODate)));
 
-    QComboBox* customerBox = screen->customerBox();
+    QComboBox* customerBox = program.window->cashierPanel()->customerBox();
     // A receipt would open the print dialog.
     program.window->cashierPanel()->printReceiptBox()->setChecked(false);
     bool flip = false;
@@ -253,7 +253,9 @@ int main(int argc, char* argv[]) {
          [&] {
              screen->order().appendLines(tenLines);
              screen->recomputeTotals();
-             screen->edit(1014)->setText(screen->figure(1033)->text());
+             Checkout& checkout = screen->checkout();
+             checkout.cash = checkout.receivable;
+             screen->showCheckout();
              program.window->commands().execute(int(CommandId::SaveOrder));
          },
          [&] {

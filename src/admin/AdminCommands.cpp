@@ -2,23 +2,25 @@
 
 #include "admin/CBackupDlg.h"
 #include "admin/CPermissionDlg.h"
-#include "app/AppContext.h"
-#include "app/CommandTable.h"
+#include "ui/AppContext.h"
+#include "ui/CommandContext.h"
+#include "ui/CommandTable.h"
 
-void connectAdminCommands(CommandTable& commands, AppContext& context, QWidget* window,
-                          std::function<void()> endProgram) {
-    commands.setHandler(CommandId::Backup, [&context, window, endProgram] {
-        CBackupDlg dialog(context, window);
-        context.runModal(dialog);
+void connectAdminCommands(CommandContext& context) {
+    AppContext& app = context.app;
+    QWidget* window = context.window;
+    context.commands.setHandler(CommandId::Backup, [&context, &app, window] {
+        CBackupDlg dialog(app, window);
+        app.runModal(dialog);
         if (dialog.restored()) {
             // The restored file brings its own operators: whoever works on
             // with it logs in again against them.
-            context.session = OperatorSession();
-            endProgram();
+            app.session = OperatorSession();
+            context.endProgram();
         }
     });
-    commands.setHandler(CommandId::Users, [&context, window] {
-        CPermissionDlg dialog(context, window);
-        context.runModal(dialog);
+    context.commands.setHandler(CommandId::Users, [&app, window] {
+        CPermissionDlg dialog(app, window);
+        app.runModal(dialog);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "admin/CBackupPage.h"
 #include "admin/CRestorePage.h"
-#include "app/WidgetLook.h"
+#include "ui/WidgetLook.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

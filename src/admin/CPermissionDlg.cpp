@@ -2,10 +2,10 @@
 
 #include "admin/OperatorRepository.h"
 #include "admin/UserAdmin.h"
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "store/DbError.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "admin/Operator.h"
 #include "admin/UserAdmin.h"
+#include "core/Operator.h"
 
 #include <QDialog>
 

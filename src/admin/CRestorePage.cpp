@@ -2,9 +2,9 @@
 
 #include "admin/BackupSettings.h"
 #include "admin/Restore.h"
-#include "app/AppContext.h"
-#include "app/WidgetLook.h"
 #include "store/DbError.h"
+#include "ui/AppContext.h"
+#include "ui/WidgetLook.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -60,10 +60,6 @@ QVariantList detailValues(const Operator& op) {
 
 } // namespace
 
-const char* permissionColumn(Permission permission) {
-    return kColumns[static_cast<int>(permission)];
-}
-
 QList<Operator> OperatorRepository::all() {
     QList<Operator> list;
     QSqlQuery q = m_db.exec(selectAll() + QStringLiteral(" order by bh"));

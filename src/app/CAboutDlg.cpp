@@ -1,7 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include "app/StatusTexts.h"
-#include "app/WidgetLook.h"
+#include "ui/WidgetLook.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "app/CChangePwdDlg.h"
 
-#include "app/AppContext.h"
 #include "app/Login.h"
-#include "app/WidgetLook.h"
 #include "store/DbError.h"
+#include "ui/AppContext.h"
+#include "ui/WidgetLook.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "app/CLoginDlg.h"
 
 #include "admin/OperatorRepository.h"
-#include "app/AppContext.h"
 #include "app/Login.h"
-#include "app/WidgetLook.h"
 #include "store/DbError.h"
+#include "ui/AppContext.h"
+#include "ui/WidgetLook.h"
 
 #include <QComboBox>
 #include <QFormLayout>

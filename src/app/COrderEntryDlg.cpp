@@ -1,32 +1,34 @@
+#include "order/OrderReceiptPrint.h"
 #include "app/COrderEntryDlg.h"
 
 #include "admin/AdminCommands.h"
-#include "app/AppContext.h"
 #include "app/CAboutDlg.h"
-#include "app/CashierPanel.h"
 #include "app/CChangePwdDlg.h"
-#include "app/CGridCtrl.h"
 #include "app/CLoginDlg.h"
 #include "app/ExitActions.h"
 #include "app/Login.h"
 #include "app/MainMenu.h"
-#include "app/OrderColumnWidths.h"
-#include "app/OrderPanel.h"
-#include "app/PriceListPanel.h"
 #include "app/StatusTexts.h"
-#include "app/WidgetLook.h"
+#include "core/ProgramTitle.h"
 #include "customers/CustomerCommands.h"
+#include "order/CashierPanel.h"
+#include "order/OrderColumnWidths.h"
 #include "order/OrderFlow.h"
+#include "order/OrderPanel.h"
+#include "order/OrderReceipt.h"
 #include "order/OrderScreen.h"
+#include "order/PriceListPanel.h"
 #include "photo/PhotoCommands.h"
-#include "pricing/CCustomPriceDlg.h"
 #include "pricing/PriceCommands.h"
-#include "print/CPrintSetDlg.h"
-#include "print/OrderReceipt.h"
+#include "print/PrintCommands.h"
 #include "reports/ReportCommands.h"
 #include "scan/ScanScreens.h"
 #include "store/Database.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CommandContext.h"
+#include "ui/WidgetLook.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -44,16 +46,13 @@
 
 COrderEntryDlg::COrderEntryDlg(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_commands(context.session, context.prompter, this) {
-    setWindowTitle(title());
+    setWindowTitle(programTitle());
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setProperty("ctrlId", 102);
     m_commands.addStandardCommands();
     buildWindow();
     connectCommandButtons();
     installOwnHandlers();
-    // After a restore the data in memory no longer matches the file: leave
-    // through the exit actions, without the exit question.
-    connectAdminCommands(m_commands, m_context, this, [this] { done(QDialog::Accepted); });
 }
 
 COrderEntryDlg::~COrderEntryDlg() {
@@ -106,7 +105,7 @@ void COrderEntryDlg::installOwnHandlers() {
     });
     m_commands.setHandler(CommandId::GoToPrices, [this] { m_orderScreen->focusNextOrder(); });
     m_commands.setHandler(CommandId::GoToCash, [this] {
-        QLineEdit* cash = m_orderScreen->edit(1014);
+        QLineEdit* cash = m_cashier->cashEdit();
         cash->setFocus(Qt::ShortcutFocusReason);
         cash->selectAll();
     });
@@ -114,20 +113,20 @@ void COrderEntryDlg::installOwnHandlers() {
     m_commands.setHandler(CommandId::MenuAbout, [this] { showAbout(); });
     m_commands.setHandler(CommandId::MenuHelp, [this] { openGuide(); });
     connectOrderCommands();
-    connectReportCommands(m_commands, m_context, this);
-    connectCustomerCommands(*this, m_context, [this](const QString& customer) {
-        CCustomPriceDlg dialog(m_context, customer, this);
-        m_context.runModal(dialog);
-    });
-    connectPriceCommands(m_commands, m_context, *m_orderScreen, this);
-    connectPhotoCommands(m_commands, *m_orderScreen, this);
+    m_commandContext.reset(new CommandContext{m_commands, m_context, this, *m_orderScreen, {}, {}});
+    // After a restore the data in memory no longer matches the file: leave
+    // through the exit actions, without the exit question.
+    m_commandContext->endProgram = [this] { done(QDialog::Accepted); };
+    for (auto connectCommands : {connectAdminCommands, connectCustomerCommands,
+                                 connectPriceCommands, connectPrintCommands,
+                                 connectReportCommands, connectScanCommands, connectPhotoCommands})
+        connectCommands(*m_commandContext);
 }
 
 void COrderEntryDlg::connectOrderCommands() {
     OrderFlow* flow = m_orderFlow;
     m_commands.setHandler(CommandId::SaveOrder, [flow] { flow->saveOrder(); });
     m_commands.setHandler(CommandId::PrintReceiptOnly, [flow] { flow->printOnly(); });
-    m_commands.setHandler(CommandId::ExportExcel, [flow] { flow->exportOrder(); });
     m_commands.setHandler(CommandId::MenuNewOrder, [flow] { flow->newOrder(); });
     m_commands.setHandler(CommandId::MenuPreviousOrder, [flow] { flow->previousOrder(); });
     m_commands.setHandler(CommandId::MenuNextOrder, [flow] { flow->nextOrder(); });
@@ -137,11 +136,6 @@ void COrderEntryDlg::connectOrderCommands() {
         PrintOrderReceipt(this, m_context.files, m_orderScreen->receiptValues(),
                           m_context.prompter, m_context.printerChooser);
     };
-    m_commands.setHandler(CommandId::PrintSettings, [this] {
-        CPrintSetDlg dialog(m_context.files, m_context.prompter, this);
-        m_context.runModal(dialog);
-    });
-    connectScanCommands(m_commands, m_context, *m_orderScreen, this);
 }
 
 COrderEntryDlg::Start COrderEntryDlg::initialise() {

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "app/CommandTable.h"
+#include "ui/CommandTable.h"
 
 #include <QDialog>
 
+#include <memory>
+
 struct AppContext;
+struct CommandContext;
 class CashierPanel;
 class OrderFlow;
 class OrderPanel;
@@ -42,7 +45,6 @@ public:
     // Null until the database is open and the operator has logged in.
     QStatusBar* statusBar() const { return m_statusBar; }
 
-    static QString title() { return QStringLiteral("Pavo影楼冲印开单软件 V4.3"); }
     static QString guidePath();
 
 public slots:
@@ -67,6 +69,7 @@ private:
 
     AppContext& m_context;
     CommandTable m_commands;
+    std::unique_ptr<CommandContext> m_commandContext;
     class QVBoxLayout* m_layout = nullptr;
     QWidget* m_toolBar = nullptr;
     PriceListPanel* m_priceList = nullptr;

@@ -1,10 +1,10 @@
 #include "app/CPrintShopApp.h"
 
-#include "app/AppContext.h"
 #include "app/COrderEntryDlg.h"
 #include "app/DataFolder.h"
-#include "app/WidgetLook.h"
 #include "store/Database.h"
+#include "ui/AppContext.h"
+#include "ui/WidgetLook.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "app/MainMenu.h"
 
-#include "app/CommandTable.h"
+#include "ui/CommandTable.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>

@@ -1,10 +1,10 @@
-#include "app/Clock.h"
 #include "app/CPrintShopApp.h"
 #include "app/DataFolder.h"
 #include "app/FreedMemory.h"
 #include "app/LocalTimeZone.h"
-#include "app/Prompter.h"
 #include "app/QtTranslations.h"
+#include "core/Clock.h"
+#include "ui/Prompter.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "customers/AccountWidgets.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/CommandTable.h"
-#include "app/COrderEntryDlg.h"
+#include "core/ProgramTitle.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CommandTable.h"
 
 #include <QLabel>
 
@@ -52,7 +52,7 @@ QString gridTime(const QDateTime& time) {
 }
 
 QString programCaption() {
-    return COrderEntryDlg::title();
+    return programTitle();
 }
 
 bool hasAmount(const QString& typed) {

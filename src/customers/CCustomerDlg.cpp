@@ -1,10 +1,7 @@
 #include "customers/CCustomerDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
-#include "customers/AccountWidgets.h"
 #include "customers/Accounts.h"
+#include "customers/AccountWidgets.h"
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
 #include "customers/CustomerRepository.h"
@@ -12,6 +9,9 @@
 #include "customers/Mnemonic.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

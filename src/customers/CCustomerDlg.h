@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/Operator.h"
+#include "core/Operator.h"
 #include "customers/Customer.h"
 
 #include <QDialog>

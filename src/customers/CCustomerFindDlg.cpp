@@ -1,11 +1,11 @@
 #include "customers/CCustomerFindDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "customers/AccountWidgets.h"
 #include "customers/CustomerRepository.h"
 #include "store/Database.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "customers/CDebtWriteOffDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "customers/Accounts.h"
 #include "customers/AccountWidgets.h"
 #include "customers/DepositLedger.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "customers/CDepositDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "customers/AccountWidgets.h"
 #include "customers/DepositLedger.h"
 #include "print/ReceiptPrintJob.h"
 #include "store/Database.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

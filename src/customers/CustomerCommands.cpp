@@ -1,31 +1,26 @@
 #include "customers/CustomerCommands.h"
 
-#include "app/AppContext.h"
-#include "app/COrderEntryDlg.h"
 #include "customers/CCustomerDlg.h"
 #include "customers/CCustomerFindDlg.h"
-#include "order/OrderScreen.h"
+#include "ui/AppContext.h"
+#include "ui/CashierScreen.h"
+#include "ui/CommandContext.h"
+#include "ui/CommandTable.h"
 
-#include <QComboBox>
-
-void connectCustomerCommands(COrderEntryDlg& window, AppContext& context,
-                             std::function<void(const QString& customer)> openCustomerPrices) {
-    COrderEntryDlg* owner = &window;
-    AppContext* shared = &context;
-    window.commands().setHandler(CommandId::Customers, [owner, shared, openCustomerPrices] {
-        CCustomerDlg dialog(*shared, owner);
-        dialog.openCustomerPrices = openCustomerPrices;
-        shared->runModal(dialog);
+void connectCustomerCommands(CommandContext& context) {
+    context.commands.setHandler(CommandId::Customers, [&context] {
+        CCustomerDlg dialog(context.app, context.window);
+        dialog.openCustomerPrices = context.openCustomerPrices;
+        context.app.runModal(dialog);
         // A renamed current customer stays current under its new name, so the
         // order on screen is not saved under a name nobody has any more.
-        QComboBox* box = owner->orderScreen()->customerBox();
-        box->setEditText(dialog.nameNow(box->currentText()));
-        owner->orderScreen()->refreshAfterCustomerRecords();
+        CashierScreen& cashier = context.cashier;
+        cashier.refreshAfterCustomerRecords(dialog.nameNow(cashier.customerText()));
     });
-    window.commands().setHandler(CommandId::FindCustomer, [owner, shared] {
-        CCustomerFindDlg dialog(*shared, owner);
-        shared->runModal(dialog);
+    context.commands.setHandler(CommandId::FindCustomer, [&context] {
+        CCustomerFindDlg dialog(context.app, context.window);
+        context.app.runModal(dialog);
         if (!dialog.chosenName().isEmpty())
-            owner->orderScreen()->selectCustomer(dialog.chosenName());
+            context.cashier.selectCustomer(dialog.chosenName());
     });
 }

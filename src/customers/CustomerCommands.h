@@ -1,15 +1,8 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-struct AppContext;
-class COrderEntryDlg;
+struct CommandContext;
 
 // Connects the main window's customer commands: the customer records (1076
-// and its menu items), after which the customer panel is refreshed, and the
+// and its menu items), after which the cashier screen is refreshed, and the
 // customer lookup (1099), whose choice becomes the current customer.
-// `openCustomerPrices` opens a customer's own prices from the records.
-void connectCustomerCommands(COrderEntryDlg& window, AppContext& context,
-                             std::function<void(const QString& customer)> openCustomerPrices = {});
+void connectCustomerCommands(CommandContext& context);

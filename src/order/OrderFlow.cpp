@@ -1,17 +1,11 @@
 #include "order/OrderFlow.h"
 
-#include "app/AppContext.h"
-#include "app/CommandTable.h"
 #include "order/CQueryOrderDlg.h"
 #include "order/OrderRepository.h"
 #include "order/OrderScreen.h"
-#include "reports/SpreadsheetExport.h"
 #include "store/Database.h"
-#include "store/TextNumber.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "ui/AppContext.h"
+#include "ui/CommandTable.h"
 
 namespace {
 const QString kPrompt = QStringLiteral("提示");
@@ -38,63 +32,39 @@ bool OrderFlow::refuseWithout(int permission) {
 void OrderFlow::saveOrder() {
     AppContext& ctx = m_screen.context();
     QWidget* parent = m_screen.dialogParent();
-    const QString number = m_screen.edit(1010)->text();
+    Checkout& checkout = m_screen.checkout();
     QString replacing;
     if (m_stored) {
         if (refuseWithout(int(Permission::DeleteOrder)))
             return;
-        if (!ctx.prompter.ask(
-                parent, QStringLiteral("确认"),
-                QStringLiteral("订单号为[%1]的订单已被修改，确定要保存吗？").arg(number),
-                Prompter::Answer::Yes))
+        if (!ctx.prompter.ask(parent, QStringLiteral("确认"),
+                              QStringLiteral("订单号为[%1]的订单已被修改，确定要保存吗？")
+                                  .arg(checkout.orderNumber),
+                              Prompter::Answer::Yes))
             return;
         replacing = m_storedNumber;
     }
-    const QString previousDebt = m_screen.figure(1039)->text();
-    const bool onCredit = m_screen.paymentBox()->currentIndex() == 2;
-    const bool fromDeposit = m_screen.paymentBox()->currentIndex() == 1;
-    QLineEdit* cash = m_screen.edit(1014);
-    if (onCredit)
-        cash->setText(QStringLiteral("0"));
+    const QString previousDebt = checkout.totalDebt;
     const QDateTime time = ctx.clock.now();
-    m_screen.computeChange();
+    checkout.settle();
+    m_screen.showCheckout();
 
-    const QString customer = m_screen.customerBox()->currentText();
-    if (customer.isEmpty()) {
-        inform(QStringLiteral("客户名称不能为空！"));
+    if (const std::optional<QString> refusal = checkout.refusal()) {
+        inform(*refusal);
         return;
     }
-    const QString receivable = m_screen.figure(1033)->text();
-    if (receivable.isEmpty() || cash->text().isEmpty()) {
-        inform(QStringLiteral("现收金额为空，订单不能保存！"));
-        return;
-    }
-    const QString change = m_screen.figure(1034)->text();
-    const bool owes = TextNumber::leadingDouble(change) < 0;
-    const QString question =
-        (owes ? QStringLiteral("应收：%1\n现收：%2\n欠款：%3\n\n确定现在结算吗？")
-              : QStringLiteral("应收：%1\n现收：%2\n找零：%3\n\n确定现在结算吗？"))
-            .arg(receivable, cash->text(), change);
-    if (!ctx.prompter.ask(parent, QStringLiteral("结算确认"), question, Prompter::Answer::Yes))
+    if (!ctx.prompter.ask(parent, QStringLiteral("结算确认"), checkout.settleQuestion(),
+                          Prompter::Answer::Yes))
         return;
 
-    StoredOrder order;
-    order.number = number;
-    order.customer = customer;
-    order.telephone = m_screen.edit(1037)->text();
-    order.time = time;
-    order.total = m_screen.figure(1032)->text();
-    order.discount = m_screen.edit(1036)->text();
-    order.cash = cash->text();
-    order.remark = m_screen.edit(1044)->text();
-    std::optional<DepositPayment> payment;
-    if (fromDeposit)
-        payment = DepositPayment{cash->text(), ctx.session.name()};
     try {
         const std::optional<QString> balance =
-            OrderRepository(ctx.db).store(order, m_screen.order().lines(), payment, replacing);
-        if (balance)
-            m_screen.figure(1038)->setText(*balance);
+            OrderRepository(ctx.db).store(checkout.storedOrder(time), m_screen.order().lines(),
+                                          checkout.depositPayment(ctx.session.name()), replacing);
+        if (balance) {
+            checkout.depositBalance = *balance;
+            m_screen.showCheckout();
+        }
     } catch (const OrderSaveError& e) {
         // Refused before anything was written: the order stays as typed.
         inform(e.text());
@@ -104,7 +74,7 @@ void OrderFlow::saveOrder() {
         return;
     }
 
-    m_screen.kept = KeptForReceipt{previousDebt, OrderMath::owedByOrder(change), time};
+    m_screen.kept = KeptForReceipt{previousDebt, OrderMath::owedByOrder(checkout.change), time};
     m_screen.refreshTotalDebt();
     if (m_screen.printReceiptTicked() && printReceipt)
         printReceipt();
@@ -128,11 +98,13 @@ void OrderFlow::load(qint64 entry) {
     const std::optional<StoredOrder> order = orders.load(entry);
     if (!order)
         return;
-    m_screen.edit(1010)->setText(order->number);
-    m_screen.customerBox()->setEditText(order->customer);
-    m_screen.edit(1037)->setText(order->telephone);
+    Checkout& checkout = m_screen.checkout();
+    checkout.orderNumber = order->number;
+    checkout.customer = order->customer;
+    checkout.phone = order->telephone;
     m_screen.clearOrder();
-    m_screen.edit(1044)->setText(order->remark);
+    checkout.remark = order->remark;
+    m_screen.showCheckout();
     m_screen.order().replaceLines(orders.lines(order->number));
     m_screen.recomputeTotals();
     m_entry = entry;
@@ -207,7 +179,7 @@ void OrderFlow::deleteCurrentOrder() {
     }
     if (refuseWithout(int(Permission::DeleteOrder)))
         return;
-    const QString number = m_screen.edit(1010)->text();
+    const QString number = m_screen.checkout().orderNumber;
     if (number.isEmpty())
         return;
     try {
@@ -234,8 +206,4 @@ void OrderFlow::printOnly() {
     m_screen.kept.orderTime = m_screen.context().clock.now();
     if (printReceipt)
         printReceipt();
-}
-
-void OrderFlow::exportOrder() {
-    ExportCurrentOrder(m_screen.context(), m_screen.dialogParent(), m_screen.order());
 }

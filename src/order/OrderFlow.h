@@ -25,7 +25,6 @@ public:
     void findOrder();          // 查询单据
     void deleteCurrentOrder(); // 删除当前单
     void printOnly();          // 只打印小票
-    void exportOrder();        // 导出Excel
 
     // Prints the receipt of the order on screen; set by the receipt printing.
     std::function<void()> printReceipt;

@@ -1,7 +1,7 @@
 #include "order/OrderGridBinder.h"
 
-#include "app/CGridCtrl.h"
 #include "order/Order.h"
+#include "ui/CGridCtrl.h"
 
 OrderGridBinder::OrderGridBinder(Order& order, CGridCtrl* grid, QObject* parent)
     : QObject(parent), m_order(order), m_grid(grid) {

@@ -69,32 +69,6 @@ QString owedByOrder(const QString& change) {
     return leadingDouble(change) >= 0 ? QStringLiteral("0") : change;
 }
 
-QString cleanMoneyInput(QString text, int decimals) {
-    for (;;) {
-        bool seenPoint = false;
-        int whole = 0;
-        int fraction = 0;
-        qsizetype offending = -1;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (c >= u'0' && c <= u'9') {
-                const bool fits = seenPoint ? (decimals < 0 || ++fraction <= decimals)
-                                            : ++whole <= kWholeDigits;
-                if (fits)
-                    continue;
-            } else if (c == u'.' && !seenPoint) {
-                seenPoint = true;
-                continue;
-            }
-            offending = i;
-            break;
-        }
-        if (offending < 0)
-            return text;
-        text.remove(offending, 1);
-    }
-}
-
 QString outOfBoundsText() {
     return QStringLiteral("数值无效或过大（不能超过1000000000），已保留原值。");
 }

@@ -33,14 +33,6 @@ std::optional<QString> change(const QString& cash, const QString& receivable);
 // change with its minus sign.
 QString owedByOrder(const QString& change);
 
-// The money boxes take only digits and one point, at most kWholeDigits
-// digits before it and, when `decimals` is not negative, at most that many
-// after it: the first offending character is removed until the text is clean
-// ("12a.5.3" -> "12.53"; with two decimals "0.005" -> "0.00").
-inline constexpr int kWholeDigits = 9; // below TextNumber::kLargestFigure
-inline constexpr int kCents = 2;
-QString cleanMoneyInput(QString text, int decimals = -1);
-
 // Every figure of the line (sizes, price, quantity, area, fees, subtotal) is
 // finite and no larger than TextNumber::kLargestFigure.
 bool isSaneLine(const OrderLine& line);

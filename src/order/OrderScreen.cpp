@@ -1,19 +1,19 @@
 #include "order/OrderScreen.h"
 
-#include "app/AppContext.h"
-#include "app/CashierPanel.h"
-#include "app/CGridCtrl.h"
-#include "app/OrderPanel.h"
-#include "app/PriceListPanel.h"
-#include "app/WidgetLook.h"
 #include "customers/Accounts.h"
 #include "customers/Customer.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
+#include "order/CashierPanel.h"
 #include "order/OrderGridBinder.h"
+#include "order/OrderPanel.h"
+#include "order/OrderReceipt.h"
+#include "order/PriceListPanel.h"
 #include "pricing/PriceRepository.h"
-#include "print/OrderReceipt.h"
 #include "store/Database.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -37,6 +37,7 @@ OrderScreen::OrderScreen(AppContext& context, PriceListPanel* prices, OrderPanel
       m_cashier(cashier), m_parent(dialogParent),
       m_binder(new OrderGridBinder(m_order, lines->orderGrid(), this)),
       m_customer(walkInCustomer()), m_type(QStringLiteral("制作")) {
+    m_cashier->setCheckout(&m_checkout);
     connectWidgets();
 }
 
@@ -46,23 +47,14 @@ QString OrderScreen::priceOwner() const {
     return m_ownPrices ? m_customer : defaultPriceOwner();
 }
 
-QLineEdit* OrderScreen::edit(int ctrlId) const {
-    for (QLineEdit* e : m_cashier->findChildren<QLineEdit*>()) {
-        if (e->property("ctrlId").toInt() == ctrlId)
-            return e;
-    }
-    return nullptr;
-}
-
-QLabel* OrderScreen::figure(int ctrlId) const {
-    return m_cashier->figure(ctrlId);
-}
 QComboBox* OrderScreen::customerBox() const {
     return m_cashier->customerBox();
 }
-QComboBox* OrderScreen::paymentBox() const {
-    return m_cashier->paymentBox();
+
+void OrderScreen::showCheckout() {
+    m_cashier->showCheckout();
 }
+
 bool OrderScreen::printReceiptTicked() const {
     return m_cashier->printReceiptBox()->isChecked();
 }
@@ -78,7 +70,8 @@ void OrderScreen::connectWidgets() {
     connect(m_prices->priceGrid(), &CGridCtrl::activated, this,
             [this](int row, int) { onPriceDoubleClicked(row); });
     connect(customerBox(), &QComboBox::activated, this, [this] { changeCustomer(); });
-    connect(paymentBox(), &QComboBox::currentIndexChanged, this, &OrderScreen::onPaymentChosen);
+    connect(m_cashier->paymentBox(), &QComboBox::currentIndexChanged, this,
+            &OrderScreen::onPaymentChosen);
 
     for (QPushButton* button : m_lines->findChildren<QPushButton*>()) {
         const int id = button->property("ctrlId").toInt();
@@ -88,20 +81,16 @@ void OrderScreen::connectWidgets() {
             connect(button, &QPushButton::clicked, this, &OrderScreen::clearOrder);
     }
 
-    QLineEdit* cash = edit(1014);
-    QLineEdit* discount = edit(1036);
+    QLineEdit* cash = m_cashier->cashEdit();
+    QLineEdit* discount = m_cashier->discountEdit();
     WidgetLook::applyMoneyRule(cash);
     WidgetLook::applyMoneyRule(discount);
     cash->installEventFilter(this);
-    for (QCheckBox* box : m_cashier->findChildren<QCheckBox*>()) {
-        if (box->property("ctrlId").toInt() != 1018)
-            continue;
-        connect(box, &QCheckBox::toggled, this, [discount](bool on) {
-            if (!on)
-                discount->clear();
-            discount->setEnabled(on);
-        });
-    }
+    connect(m_cashier->discountBox(), &QCheckBox::toggled, this, [discount](bool on) {
+        if (!on)
+            discount->clear();
+        discount->setEnabled(on);
+    });
 
     connect(m_lines->orderGrid(), &CGridCtrl::clicked, this, &OrderScreen::onOrderGridClicked);
     QComboBox* material = m_lines->gridEditor(1111);
@@ -115,7 +104,7 @@ void OrderScreen::connectWidgets() {
 }
 
 bool OrderScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit(1014)) {
+    if (watched == m_cashier->cashEdit()) {
         if (event->type() == QEvent::FocusIn)
             computeReceivable();
         else if (event->type() == QEvent::FocusOut)
@@ -149,7 +138,8 @@ void OrderScreen::start() {
     refreshOwnPricesAndPhone();
     loadPriceList(m_type);
     refreshDepositBalance();
-    figure(1039)->setText(QStringLiteral("0"));
+    m_checkout.totalDebt = QStringLiteral("0");
+    showCheckout();
     loadChoiceLists();
 }
 
@@ -169,9 +159,10 @@ void OrderScreen::changeCustomer() {
     clearOrder();
     m_type = QStringLiteral("制作");
     m_prices->setBusinessType(m_type);
-    edit(1037)->clear();
+    m_checkout.phone.clear();
+    showCheckout();
     if (customerBox()->currentIndex() >= 0)
-        m_customer = customerBox()->currentText();
+        m_customer = m_checkout.customer;
     refreshOwnPricesAndPhone();
     loadPriceList(m_type);
     refreshDepositBalance();
@@ -189,8 +180,12 @@ void OrderScreen::selectCustomer(const QString& name) {
     changeCustomer();
 }
 
-void OrderScreen::refreshAfterCustomerRecords() {
-    const QString remembered = customerBox()->currentText();
+QString OrderScreen::customerText() const {
+    return m_checkout.customer;
+}
+
+void OrderScreen::refreshAfterCustomerRecords(const QString& customerNow) {
+    const QString remembered = customerNow;
     fillCustomerList();
     const int index = customerBox()->findText(remembered, Qt::MatchExactly);
     customerBox()->setCurrentIndex(index);
@@ -210,34 +205,40 @@ void OrderScreen::refreshOwnPricesAndPhone() {
         if (!m_ownPrices)
             return;
         const auto customer = CustomerRepository(m_context.db).find(m_customer);
-        if (customer && !customer->telephone.isNull())
-            edit(1037)->setText(customer->telephone);
+        if (customer && !customer->telephone.isNull()) {
+            m_checkout.phone = customer->telephone;
+            showCheckout();
+        }
     } catch (const DbError& e) {
         showDatabaseError(e.text());
     }
 }
 
 void OrderScreen::refreshDepositBalance() {
-    figure(1038)->setText(QStringLiteral("0"));
+    m_checkout.depositBalance = QStringLiteral("0");
     try {
-        figure(1038)->setText(DepositLedger(m_context.db).shownBalance(m_customer));
+        m_checkout.depositBalance = DepositLedger(m_context.db).shownBalance(m_customer);
     } catch (const DbError&) {
         // The balance stays "0", as the shops know it.
     }
+    showCheckout();
 }
 
 void OrderScreen::refreshTotalDebt() {
-    figure(1039)->setText(QStringLiteral("0"));
+    m_checkout.totalDebt = QStringLiteral("0");
     try {
-        figure(1039)->setText(Accounts::totalDebtText(m_context.db, m_customer));
+        m_checkout.totalDebt = Accounts::totalDebtText(m_context.db, m_customer);
     } catch (const DbError&) {
+        showCheckout();
         m_context.prompter.inform(m_parent, QStringLiteral("提示"),
                                   QStringLiteral("显示总欠款失败"), true);
     }
+    showCheckout();
 }
 
 void OrderScreen::drawOrderNumber() {
-    edit(1010)->setText(m_context.clock.now().toString(QStringLiteral("yyyyMMddhhmmss")));
+    m_checkout.orderNumber = m_context.clock.now().toString(QStringLiteral("yyyyMMddhhmmss"));
+    showCheckout();
 }
 
 // --- price list ---------------------------------------------------------------
@@ -250,7 +251,7 @@ void OrderScreen::reloadPriceLists() {
 void OrderScreen::onTypeClicked(int ctrlId) {
     if (QAbstractButton* button = m_prices->businessTypes()->button(ctrlId))
         m_type = button->text();
-    m_customer = customerBox()->currentText();
+    m_customer = m_checkout.customer;
     loadPriceList(m_type);
 }
 
@@ -335,49 +336,29 @@ void OrderScreen::linesReturned() {
 // --- totals and payment -------------------------------------------------------
 
 void OrderScreen::recomputeTotals() {
-    const OrderMath::Totals t = m_order.totals();
-    figure(1030)->setText(t.quantity);
-    figure(1031)->setText(t.area);
-    figure(1032)->setText(t.amount);
-    figure(1033)->setText(t.amount);
+    m_checkout.setTotals(m_order.totals());
+    showCheckout();
 }
 
 void OrderScreen::clearOrder() {
     m_order.clear();
-    for (int id : {1030, 1031, 1032, 1033, 1034})
-        figure(id)->setText(QStringLiteral("0"));
-    edit(1014)->clear();
-    edit(1044)->clear();
+    m_checkout.clearOrder();
+    showCheckout();
 }
 
 void OrderScreen::computeReceivable() {
-    const QLineEdit* discount = edit(1036);
-    figure(1033)->setText(
-        OrderMath::receivable(figure(1032)->text(), discount->isEnabled(), discount->text()));
+    m_checkout.computeReceivable();
+    showCheckout();
 }
 
 void OrderScreen::computeChange() {
-    if (const auto change = OrderMath::change(edit(1014)->text(), figure(1033)->text()))
-        figure(1034)->setText(*change);
+    m_checkout.computeChange();
+    showCheckout();
 }
 
-void OrderScreen::onPaymentChosen(int index) {
-    QLineEdit* cash = edit(1014);
-    switch (index) {
-    case 2: // 欠款待销
-        cash->setText(QStringLiteral("0"));
-        computeChange();
-        cash->setEnabled(false);
-        break;
-    case 1: // 预存款结算
-        cash->setText(figure(1033)->text());
-        computeChange();
-        cash->setEnabled(true);
-        break;
-    default:
-        cash->setEnabled(true);
-        break;
-    }
+void OrderScreen::onPaymentChosen() {
+    m_checkout.choosePayment(m_checkout.payment);
+    showCheckout();
 }
 
 // --- in-grid choice lists -----------------------------------------------------
@@ -387,14 +368,12 @@ void OrderScreen::loadChoiceLists() {
     QComboBox* category = m_lines->gridEditor(1113);
     category->clear();
     material->clear();
-    m_materialPrices.clear();
     PriceRepository prices(m_context.db);
     try {
         category->addItems(prices.categories(priceOwner()));
-        for (const MaterialPrice& m : prices.materials(priceOwner())) {
-            material->addItem(m.material);
-            m_materialPrices.append(m.special);
-        }
+        // Each material carries the price it is sold at.
+        for (const MaterialPrice& m : prices.materials(priceOwner()))
+            material->addItem(m.material, m.special);
     } catch (const DbError& e) {
         showDatabaseError(e.text());
     }
@@ -426,8 +405,9 @@ void OrderScreen::showChoice(QComboBox* editor, int row, int column) {
 void OrderScreen::onMaterialChosen(int index) {
     if (m_choiceRow < 0 || m_choiceRow >= m_order.lineCount())
         return;
-    m_order.setCell(m_choiceRow, OrderLine::Material, m_lines->gridEditor(1111)->itemText(index));
-    m_order.setCell(m_choiceRow, OrderLine::Price, m_materialPrices.value(index));
+    const QComboBox* material = m_lines->gridEditor(1111);
+    m_order.setCell(m_choiceRow, OrderLine::Material, material->itemText(index));
+    m_order.setCell(m_choiceRow, OrderLine::Price, material->itemData(index).toString());
     m_order.recomputeLine(m_choiceRow);
     recomputeTotals();
 }
@@ -438,15 +418,11 @@ void OrderScreen::onCategoryChoiceChosen(int index) {
     const QString category = m_lines->gridEditor(1113)->itemText(index);
     QComboBox* business = m_lines->gridEditor(1114);
     business->clear();
-    m_businessPrices.clear();
-    m_businessUnits.clear();
     try {
+        // Each business carries its price and unit.
         for (const BusinessPrice& p :
-             PriceRepository(m_context.db).businessesOfCategory(priceOwner(), category)) {
-            business->addItem(p.name);
-            m_businessPrices.append(p.special);
-            m_businessUnits.append(p.unit);
-        }
+             PriceRepository(m_context.db).businessesOfCategory(priceOwner(), category))
+            business->addItem(p.name, QStringList{p.special, p.unit});
     } catch (const DbError& e) {
         showDatabaseError(e.text());
     }
@@ -456,31 +432,15 @@ void OrderScreen::onCategoryChoiceChosen(int index) {
 void OrderScreen::onBusinessChosen(int index) {
     if (m_choiceRow < 0 || m_choiceRow >= m_order.lineCount())
         return;
-    m_order.setCell(m_choiceRow, OrderLine::Business, m_lines->gridEditor(1114)->itemText(index));
-    m_order.setCell(m_choiceRow, OrderLine::Price, m_businessPrices.value(index));
-    m_order.setCell(m_choiceRow, OrderLine::Unit, m_businessUnits.value(index));
+    const QComboBox* business = m_lines->gridEditor(1114);
+    const QStringList priceAndUnit = business->itemData(index).toStringList();
+    m_order.setCell(m_choiceRow, OrderLine::Business, business->itemText(index));
+    m_order.setCell(m_choiceRow, OrderLine::Price, priceAndUnit.value(0));
+    m_order.setCell(m_choiceRow, OrderLine::Unit, priceAndUnit.value(1));
     m_order.recomputeLine(m_choiceRow);
     recomputeTotals();
 }
 
 OrderReceiptValues OrderScreen::receiptValues() const {
-    OrderReceiptValues v;
-    v.orderNumber = edit(1010)->text();
-    v.customerName = customerBox()->currentText();
-    v.phone = edit(1037)->text();
-    v.remark = edit(1044)->text();
-    v.totalQuantity = figure(1030)->text();
-    v.totalArea = figure(1031)->text();
-    v.amount = figure(1032)->text();
-    v.discount = edit(1036)->text();
-    v.receivable = figure(1033)->text();
-    v.cash = edit(1014)->text();
-    v.change = figure(1034)->text();
-    v.depositBalance = figure(1038)->text();
-    v.totalDebt = figure(1039)->text();
-    v.previousDebt = kept.previousDebt;
-    v.orderDebt = kept.orderDebt;
-    v.orderTime = kept.orderTime;
-    v.lines = m_order.lines();
-    return v;
+    return m_checkout.receiptValues(m_order.lines(), kept);
 }

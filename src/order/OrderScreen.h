@@ -1,8 +1,9 @@
 #pragma once
 
+#include "order/Checkout.h"
 #include "order/Order.h"
+#include "ui/CashierScreen.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -15,32 +16,24 @@ class OrderGridBinder;
 class OrderPanel;
 class PriceListPanel;
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QWidget;
 
-// What the receipt takes from the last save (or from 只打印小票).
-struct KeptForReceipt {
-    QString previousDebt; // 欠款总额 just before the save stored the order
-    QString orderDebt;    // "0", or the negative change of that save
-    QDateTime orderTime;
-};
-
 // The behaviour of the cashier screen: the order lines and their arithmetic,
-// the price list, the customer panel and the 收银台 figures. The widgets are
-// the main window's panels; this object reads and fills them.
-class OrderScreen : public QObject {
+// the price list, the customer list and the order being settled (a Checkout
+// that the 收银台 panel shows and edits). The widgets are the main window's
+// panels.
+class OrderScreen : public QObject, public CashierScreen {
     Q_OBJECT
 public:
     OrderScreen(AppContext& context, PriceListPanel* prices, OrderPanel* lines,
                 CashierPanel* cashier, QWidget* dialogParent);
     ~OrderScreen() override;
 
-    Order& order() { return m_order; }
-    const QString& currentCustomer() const { return m_customer; }
-    bool hasOwnPrices() const { return m_ownPrices; }
-    // The owner whose prices the order's customer pays.
-    QString priceOwner() const;
+    Order& order() override { return m_order; }
+    const QString& currentCustomer() const override { return m_customer; }
+    bool hasOwnPrices() const override { return m_ownPrices; }
+    QString priceOwner() const override;
+    QString customerText() const override;
 
     // Start-up: customer list with "guest" current, price list of 制作,
     // deposit balance; the debt label keeps "0".
@@ -48,15 +41,10 @@ public:
 
     // The customer change sequence for the customer chosen in the box.
     void changeCustomer();
-    // Makes a customer chosen elsewhere (the lookup) the current one.
-    void selectCustomer(const QString& name);
-    // After the customer records closed: list, prices, figures and choice
-    // lists reloaded; the lines and the order number stay.
-    void refreshAfterCustomerRecords();
-    // After a price dialog closed.
-    void reloadPriceLists();
-    // Recomputes the totals and scrolls to the end, after a screen appended lines.
-    void linesReturned();
+    void selectCustomer(const QString& name) override;
+    void refreshAfterCustomerRecords(const QString& customerNow) override;
+    void reloadPriceLists() override;
+    void linesReturned() override;
 
     void clearOrder();
     // Puts the keyboard into the price list, where the next order starts.
@@ -66,18 +54,17 @@ public:
     void refreshTotalDebt();
     void refreshDepositBalance();
 
-    // Widgets the save and the navigation read and fill.
-    QLineEdit* edit(int ctrlId) const;
-    QLabel* figure(int ctrlId) const;
-    QComboBox* customerBox() const;
-    QComboBox* paymentBox() const;
+    // The order being settled, as the operator last edited it. After changing
+    // it, showCheckout() puts it on the panel.
+    Checkout& checkout() { return m_checkout; }
+    void showCheckout();
     bool printReceiptTicked() const;
     QWidget* dialogParent() const { return m_parent; }
     AppContext& context() { return m_context; }
 
     KeptForReceipt kept;
     // Everything the receipt prints of the order on screen.
-    struct OrderReceiptValues receiptValues() const;
+    OrderReceiptValues receiptValues() const;
 
     // Computes 找零 from the cash box, as when the cash box loses the focus.
     void computeChange();
@@ -98,7 +85,7 @@ private:
     void onPriceDoubleClicked(int row);
     void refuseOutOfBounds();
     void deleteSelectedLine();
-    void onPaymentChosen(int index);
+    void onPaymentChosen();
     void computeReceivable();
     void loadChoiceLists();
     void onOrderGridClicked(int row, int column);
@@ -107,6 +94,7 @@ private:
     void onCategoryChoiceChosen(int index);
     void onBusinessChosen(int index);
     void showDatabaseError(const QString& text);
+    QComboBox* customerBox() const;
 
     AppContext& m_context;
     PriceListPanel* m_prices;
@@ -114,13 +102,10 @@ private:
     CashierPanel* m_cashier;
     QWidget* m_parent;
     Order m_order;
+    Checkout m_checkout;
     OrderGridBinder* m_binder;
     QString m_customer;
     bool m_ownPrices = false;
     QString m_type;
-    // Parallel to the in-grid choice lists.
-    QStringList m_materialPrices;
-    QStringList m_businessPrices;
-    QStringList m_businessUnits;
     int m_choiceRow = -1;
 };

@@ -1,8 +1,5 @@
 #include "photo/CPhotoSelectDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "order/Order.h"
 #include "photo/CImagePreviewWnd.h"
 #include "photo/CShellFolderTree.h"
@@ -12,6 +9,9 @@
 #include "store/BackgroundTask.h"
 #include "store/DbError.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,16 @@
 #include "photo/PhotoCommands.h"
 
-#include "app/AppContext.h"
-#include "app/CommandTable.h"
-#include "order/OrderScreen.h"
 #include "photo/CPhotoSelectDlg.h"
+#include "ui/AppContext.h"
+#include "ui/CashierScreen.h"
+#include "ui/CommandContext.h"
+#include "ui/CommandTable.h"
 
-void connectPhotoCommands(CommandTable& commands, OrderScreen& screen, QWidget* parent) {
-    commands.setHandler(CommandId::PhotoSelect, [&screen, parent] {
-        AppContext& context = screen.context();
-        CPhotoSelectDlg dialog(context, screen.priceOwner(), screen.order(), parent);
-        context.runModal(dialog);
-        screen.linesReturned();
+void connectPhotoCommands(CommandContext& context) {
+    context.commands.setHandler(CommandId::PhotoSelect, [&context] {
+        CashierScreen& cashier = context.cashier;
+        CPhotoSelectDlg dialog(context.app, cashier.priceOwner(), cashier.order(), context.window);
+        context.app.runModal(dialog);
+        cashier.linesReturned();
     });
 }

@@ -1,12 +1,12 @@
 #include "pricing/CBusinessPriceDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "customers/Customer.h"
 #include "pricing/PriceDialogParts.h"
 #include "pricing/PriceRepository.h"
 #include "store/DbError.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,13 +1,13 @@
 #include "pricing/CCustomPriceDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "pricing/PriceAdjust.h"
 #include "pricing/PriceDialogParts.h"
 #include "pricing/PriceRepository.h"
 #include "pricing/SpecialPriceEditor.h"
 #include "store/DbError.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

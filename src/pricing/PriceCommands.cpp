@@ -1,21 +1,26 @@
 #include "pricing/PriceCommands.h"
 
-#include "app/AppContext.h"
-#include "app/CommandTable.h"
-#include "order/OrderScreen.h"
 #include "pricing/CBusinessPriceDlg.h"
+#include "pricing/CCustomPriceDlg.h"
 #include "pricing/CSqmPriceDlg.h"
+#include "ui/AppContext.h"
+#include "ui/CashierScreen.h"
+#include "ui/CommandContext.h"
+#include "ui/CommandTable.h"
 
-void connectPriceCommands(CommandTable& commands, AppContext& context, OrderScreen& screen,
-                          QWidget* parent) {
-    commands.setHandler(CommandId::BusinessPrices, [&context, &screen, parent] {
-        CBusinessPriceDlg dialog(context, parent);
-        context.runModal(dialog);
-        screen.reloadPriceLists();
+void connectPriceCommands(CommandContext& context) {
+    context.commands.setHandler(CommandId::BusinessPrices, [&context] {
+        CBusinessPriceDlg dialog(context.app, context.window);
+        context.app.runModal(dialog);
+        context.cashier.reloadPriceLists();
     });
-    commands.setHandler(CommandId::SqmPrices, [&context, &screen, parent] {
-        CSqmPriceDlg dialog(context, parent);
-        context.runModal(dialog);
-        screen.reloadPriceLists();
+    context.commands.setHandler(CommandId::SqmPrices, [&context] {
+        CSqmPriceDlg dialog(context.app, context.window);
+        context.app.runModal(dialog);
+        context.cashier.reloadPriceLists();
     });
+    context.openCustomerPrices = [&context](const QString& customer) {
+        CCustomPriceDlg dialog(context.app, customer, context.window);
+        context.app.runModal(dialog);
+    };
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-struct AppContext;
-class CommandTable;
-class OrderScreen;
-class QWidget;
+struct CommandContext;
 
 // Connects 业务定价设置 (1005) and 平米价设置 (1006) of the main window; the
-// cashier screen reloads its price lists when either dialog closes.
-void connectPriceCommands(CommandTable& commands, AppContext& context, OrderScreen& screen,
-                          QWidget* parent);
+// cashier screen reloads its price lists when either dialog closes. Also lets
+// the customer records open a customer's own prices.
+void connectPriceCommands(CommandContext& context);

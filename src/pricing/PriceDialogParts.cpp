@@ -1,8 +1,8 @@
 #include "pricing/PriceDialogParts.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/COrderEntryDlg.h"
+#include "core/ProgramTitle.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -65,7 +65,7 @@ void showDatabaseError(AppContext& context, QWidget* parent, const QString& text
 }
 
 void showDone(AppContext& context, QWidget* parent, const QString& text) {
-    context.prompter.inform(parent, COrderEntryDlg::title(), text);
+    context.prompter.inform(parent, programTitle(), text);
 }
 
 } // namespace PriceDialogParts

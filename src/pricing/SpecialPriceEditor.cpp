@@ -1,8 +1,8 @@
 #include "pricing/SpecialPriceEditor.h"
 
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "pricing/PriceDialogParts.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QEvent>
 #include <QHeaderView>

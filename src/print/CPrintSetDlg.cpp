@@ -1,10 +1,10 @@
 #include "print/CPrintSetDlg.h"
 
-#include "app/Prompter.h"
 #include "print/FontText.h"
 #include "print/ReceiptSampleCanvas.h"
 #include "store/ProfileFile.h"
 #include "store/TextNumber.h"
+#include "ui/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

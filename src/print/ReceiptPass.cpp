@@ -209,3 +209,29 @@ void ReceiptPass::advance() {
     m_x = m_rect.left();
     m_y += m_layout.lineSpacing + m_measured.height();
 }
+
+ReceiptTexts ReceiptTexts::withHeader(const QString& number, const QString& customer,
+                                      const QString& phone) {
+    ReceiptTexts t;
+    t.orderNumber = QStringLiteral("单号:") + number;
+    t.customerName = QStringLiteral("客户名称:") + customer;
+    t.phone = QStringLiteral("电话:") + phone;
+    return t;
+}
+
+ReceiptTexts ReceiptTexts::sample() {
+    ReceiptTexts t = withHeader(QStringLiteral("1000001"), QStringLiteral("guest"),
+                                QStringLiteral("xxxx-xxxxxx"));
+    t.rows.append(ReceiptRow{QStringLiteral("数码"), QStringLiteral("数码冲印-5寸"),
+                             QStringLiteral("15"), QString(), QStringLiteral("0.7"),
+                             QStringLiteral("11.5"), QStringLiteral("12"), QStringLiteral("10.5"),
+                             QStringLiteral("备注..")});
+    t.totals = QStringLiteral("总数:15   总面积:0");
+    t.amounts = QStringLiteral("金额:10.5  优惠:0  应收:10.5");
+    t.payment = QStringLiteral("收现:11  找零:0.5");
+    t.deposit = QStringLiteral("预存款余额:0  原欠款总额:0");
+    t.debt = QStringLiteral("本次计入欠款:0  欠款合计:0");
+    t.time = QStringLiteral("时间:2011-6-12");
+    t.remark = QStringLiteral("备注:");
+    return t;
+}

@@ -28,6 +28,12 @@ struct ReceiptTexts {
     std::optional<QString> debt;
     QString time;
     QString remark;
+
+    // The three labelled texts of the header.
+    static ReceiptTexts withHeader(const QString& number, const QString& customer,
+                                   const QString& phone);
+    // The fixed texts of the settings dialog's sample.
+    static ReceiptTexts sample();
 };
 
 struct ReceiptPassOptions {

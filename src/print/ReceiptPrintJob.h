@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/DepositReceipt.h"
-#include "print/OrderReceipt.h"
+#include "ui/PrinterChooser.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +19,7 @@ class QWidget;
 class ReceiptPrintJob {
 public:
     // Lets the operator choose and set up the printer; false when cancelled.
-    using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    using PrinterChooser = ::PrinterChooser;
     // Draws the document on the prepared printer; false on a printer failure.
     using Document = std::function<bool(QPagedPaintDevice& printer)>;
 
@@ -39,23 +39,6 @@ private:
     Prompter& m_prompter;
     PrinterChooser m_chooser;
 };
-
-// The order shown on the order screen: after a save with 打印小票 ticked and
-// from the button 只打印小票.
-bool PrintOrderReceipt(QWidget* parent, const DataFolderFiles& files,
-                       const OrderReceiptValues& values, Prompter& prompter,
-                       const ReceiptPrintJob::PrinterChooser& chooser = {});
-
-// The button 只打印小票: needs the operator's right to save orders (kd); sets
-// the order time to `now` and prints. Returns whether it printed.
-bool PrintReceiptOnly(QWidget* parent, const DataFolderFiles& files, OrderReceiptValues& values,
-                      bool mayPrint, const QDateTime& now, Prompter& prompter,
-                      const ReceiptPrintJob::PrinterChooser& chooser = {});
-
-// A stored order again, from the order history (重打此单).
-bool ReprintStoredOrder(QWidget* parent, const DataFolderFiles& files,
-                        const StoredReceiptValues& values, Prompter& prompter,
-                        const ReceiptPrintJob::PrinterChooser& chooser = {});
 
 // One deposit movement (打印选中); with no movement chosen the dialog is still
 // shown first, then the operator is told and nothing prints.

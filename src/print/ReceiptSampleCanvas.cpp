@@ -1,6 +1,5 @@
 #include "print/ReceiptSampleCanvas.h"
 
-#include "print/OrderReceipt.h"
 #include "print/ReceiptLayout.h"
 #include "print/ReceiptPass.h"
 
@@ -38,5 +37,5 @@ void ReceiptSampleCanvas::paintEvent(QPaintEvent*) {
     const QRect drawing(layout.left, layout.top, width() - layout.left - layout.right,
                         height() - layout.top - layout.bottom);
     ReceiptPass pass(painter, layout, drawing, ReceiptPassOptions{{}, true});
-    pass.run(sampleReceiptTexts());
+    pass.run(ReceiptTexts::sample());
 }

@@ -1,14 +1,15 @@
 #include "reports/CHistoryQueryDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/CommandTable.h"
-#include "app/WidgetLook.h"
-#include "print/OrderReceipt.h"
+#include "order/OrderReceipt.h"
+#include "order/OrderReceiptPrint.h"
 #include "print/ReceiptPrintJob.h"
 #include "reports/SpreadsheetExport.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CommandTable.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

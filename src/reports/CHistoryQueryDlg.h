@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/OrderReceipt.h"
+#include "order/OrderReceipt.h"
 #include "reports/OrderHistory.h"
 
 #include <QDialog>

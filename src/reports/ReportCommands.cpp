@@ -1,9 +1,12 @@
 #include "reports/ReportCommands.h"
 
-#include "app/AppContext.h"
-#include "app/CommandTable.h"
 #include "reports/CHistoryQueryDlg.h"
+#include "reports/SpreadsheetExport.h"
 #include "reports/StatisticsDialogs.h"
+#include "ui/AppContext.h"
+#include "ui/CashierScreen.h"
+#include "ui/CommandContext.h"
+#include "ui/CommandTable.h"
 
 namespace {
 
@@ -28,29 +31,34 @@ void openSalesStatistics(AppContext& context, QWidget* parent) {
 
 } // namespace
 
-void connectReportCommands(CommandTable& commands, AppContext& context, QWidget* window) {
-    commands.setHandler(CommandId::Statistics, [&context, window] {
+void connectReportCommands(CommandContext& context) {
+    AppContext& app = context.app;
+    QWidget* window = context.window;
+    CommandTable& commands = context.commands;
+    commands.setHandler(CommandId::Statistics, [&app, window] {
         CStatSelectDlg chooser(window);
-        if (context.runModal(chooser) != QDialog::Accepted)
+        if (app.runModal(chooser) != QDialog::Accepted)
             return;
         switch (chooser.choice()) {
         case 0:
-            openHistory(context, window);
+            openHistory(app, window);
             break;
         case 1:
-            openDebtStatistics(context, window);
+            openDebtStatistics(app, window);
             break;
         case 2:
-            openSalesStatistics(context, window);
+            openSalesStatistics(app, window);
             break;
         default:
             break;
         }
     });
-    commands.setHandler(CommandId::MenuHistoryQuery,
-                        [&context, window] { openHistory(context, window); });
+    commands.setHandler(CommandId::MenuHistoryQuery, [&app, window] { openHistory(app, window); });
     commands.setHandler(CommandId::MenuDebtStatistics,
-                        [&context, window] { openDebtStatistics(context, window); });
+                        [&app, window] { openDebtStatistics(app, window); });
     commands.setHandler(CommandId::MenuSalesStatistics,
-                        [&context, window] { openSalesStatistics(context, window); });
+                        [&app, window] { openSalesStatistics(app, window); });
+    commands.setHandler(CommandId::ExportExcel, [&context] {
+        ExportCurrentOrder(context.app, context.window, context.cashier.order());
+    });
 }

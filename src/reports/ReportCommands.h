@@ -1,9 +1,7 @@
 #pragma once
 
-struct AppContext;
-class CommandTable;
-class QWidget;
+struct CommandContext;
 
-// Connects the statistics chooser and the three report screens to the main
-// window's commands.
-void connectReportCommands(CommandTable& commands, AppContext& context, QWidget* window);
+// Connects the statistics chooser, the three report screens and 导出Excel (the
+// order on the cashier screen into a workbook) to the main window's commands.
+void connectReportCommands(CommandContext& context);

@@ -1,11 +1,11 @@
 #include "reports/SpreadsheetExport.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
 #include "reports/OrderHistory.h"
 #include "reports/Spreadsheet.h"
 #include "store/Database.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
 
 #include <QDir>
 #include <QFileInfo>

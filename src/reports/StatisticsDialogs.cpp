@@ -1,10 +1,10 @@
 #include "reports/StatisticsDialogs.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "reports/SpreadsheetExport.h"
 #include "store/Database.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QComboBox>
 #include <QDateEdit>

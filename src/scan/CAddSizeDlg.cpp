@@ -1,8 +1,8 @@
 #include "scan/CAddSizeDlg.h"
 
-#include "app/AppContext.h"
-#include "app/COrderEntryDlg.h"
-#include "app/WidgetLook.h"
+#include "core/ProgramTitle.h"
+#include "ui/AppContext.h"
+#include "ui/WidgetLook.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -88,7 +88,7 @@ void CAddSizeDlg::showSelected() {
 bool CAddSizeDlg::fieldsFilled() {
     if (!m_name->text().isEmpty() && !m_length->text().isEmpty() && !m_width->text().isEmpty())
         return true;
-    m_context.prompter.inform(this, COrderEntryDlg::title(),
+    m_context.prompter.inform(this, programTitle(),
                               QStringLiteral("录入不能为空，请重新录入！"));
     return false;
 }
@@ -97,7 +97,7 @@ void CAddSizeDlg::addSize() {
     if (!fieldsFilled())
         return;
     if (!m_list->findItems(m_name->text(), Qt::MatchExactly, 0).isEmpty()) {
-        m_context.prompter.inform(this, COrderEntryDlg::title(),
+        m_context.prompter.inform(this, programTitle(),
                                   QStringLiteral("已经有重复的尺寸名称，请重新输入！"));
         return;
     }

@@ -1,8 +1,5 @@
 #include "scan/CAreaScanDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "customers/Customer.h"
 #include "order/OrderMath.h"
 #include "pricing/PriceRepository.h"
@@ -12,6 +9,9 @@
 #include "store/DbError.h"
 #include "store/TextNumber.h"
 #include "store/TextTable.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

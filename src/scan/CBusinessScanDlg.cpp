@@ -1,11 +1,11 @@
 #include "scan/CBusinessScanDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "scan/CBusinessScanRuleDlg.h"
 #include "store/DbError.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QDir>

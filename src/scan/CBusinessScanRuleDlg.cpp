@@ -1,9 +1,9 @@
 #include "scan/CBusinessScanRuleDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "scan/CIrregularAreaDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "order/Order.h"
 #include "order/OrderMath.h"
 #include "pricing/PriceRepository.h"
 #include "scan/CAddSizeDlg.h"
 #include "store/DbError.h"
 #include "store/TextNumber.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "scan/CScanRuleDlg.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
 #include "pricing/PriceRepository.h"
 #include "store/DbError.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,28 +1,30 @@
 #include "scan/ScanScreens.h"
 
-#include "app/AppContext.h"
-#include "app/CommandTable.h"
-#include "order/OrderScreen.h"
 #include "scan/CAreaScanDlg.h"
 #include "scan/CBusinessScanDlg.h"
 #include "scan/CIrregularAreaDlg.h"
+#include "ui/AppContext.h"
+#include "ui/CashierScreen.h"
+#include "ui/CommandContext.h"
+#include "ui/CommandTable.h"
 
-void connectScanCommands(CommandTable& commands, AppContext& context, OrderScreen& screen,
-                         QWidget* parent) {
-    commands.setHandler(CommandId::AreaScan, [&context, &screen, parent] {
-        CAreaScanDlg dialog(context, screen.currentCustomer(), screen.hasOwnPrices(),
-                            screen.order(), parent);
-        context.runModal(dialog);
-        screen.linesReturned();
+void connectScanCommands(CommandContext& context) {
+    CashierScreen& cashier = context.cashier;
+    context.commands.setHandler(CommandId::AreaScan, [&context, &cashier] {
+        CAreaScanDlg dialog(context.app, cashier.currentCustomer(), cashier.hasOwnPrices(),
+                            cashier.order(), context.window);
+        context.app.runModal(dialog);
+        cashier.linesReturned();
     });
-    commands.setHandler(CommandId::IrregularArea, [&context, &screen, parent] {
-        CIrregularAreaDlg dialog(context, screen.priceOwner(), screen.order(), parent);
-        context.runModal(dialog);
-        screen.linesReturned();
+    context.commands.setHandler(CommandId::IrregularArea, [&context, &cashier] {
+        CIrregularAreaDlg dialog(context.app, cashier.priceOwner(), cashier.order(),
+                                 context.window);
+        context.app.runModal(dialog);
+        cashier.linesReturned();
     });
-    commands.setHandler(CommandId::BusinessScan, [&context, &screen, parent] {
-        CBusinessScanDlg dialog(context, screen.priceOwner(), screen.order(), parent);
-        context.runModal(dialog);
-        screen.linesReturned();
+    context.commands.setHandler(CommandId::BusinessScan, [&context, &cashier] {
+        CBusinessScanDlg dialog(context.app, cashier.priceOwner(), cashier.order(), context.window);
+        context.app.runModal(dialog);
+        cashier.linesReturned();
     });
 }

@@ -8,9 +8,9 @@
 #include "admin/CRestorePage.h"
 #include "admin/OperatorRepository.h"
 #include "admin/UserAdmin.h"
-#include "app/AppContext.h"
 #include "app/COrderEntryDlg.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 
 #include "admin/CPermissionDlg.h"
 #include "admin/OperatorRepository.h"
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
 #include "app/Login.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // A second process for the single-instance test.
 //   probe hold LOCK          takes the lock, prints "held", keeps it until stdin closes
 //   probe start LOCK FOLDER  runs the program; prompts are printed, the login is cancelled
-#include "app/AppContext.h"
 #include "app/CPrintShopApp.h"
 #include "app/SingleInstanceGuard.h"
+#include "ui/AppContext.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,12 +8,12 @@
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
-#include "app/CommandTable.h"
-#include "app/PriceListPanel.h"
 #include "customers/CCustomerDlg.h"
+#include "order/PriceListPanel.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CommandTable.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,15 +1,15 @@
-#include "app/CGridCtrl.h"
+#include "ui/CGridCtrl.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialog>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -229,8 +229,8 @@ void TestGrid::figuresSortAsNumbers_data() {
                                  << QStringList{"102.00", "20.00", "9.50", ""};
     QTest::newRow("areas and blanks") << QStringList{"0.1250", "", "1.0000", "0.0600"} << true
                                       << QStringList{"", "0.0600", "0.1250", "1.0000"};
-    QTest::newRow("not all figures: as text") << QStringList{"10", "A3", "2", "1.5元"} << true
-                                              << QStringList{"1.5元", "10", "2", "A3"};
+    QTest::newRow("not all figures: as text")
+        << QStringList{"10", "A3", "2", "1.5元"} << true << QStringList{"1.5元", "10", "2", "A3"};
 }
 
 void TestGrid::figuresSortAsNumbers() {

@@ -3,11 +3,11 @@
 #include "TestData.h"
 
 #include "admin/OperatorRepository.h"
-#include "app/AppContext.h"
 #include "app/CChangePwdDlg.h"
 #include "app/CLoginDlg.h"
 #include "app/Login.h"
 #include "store/PasswordHash.h"
+#include "ui/AppContext.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,30 +4,30 @@
 
 #include "admin/OperatorRepository.h"
 #include "admin/UserAdmin.h"
-#include "app/AppContext.h"
-#include "app/CashierPanel.h"
-#include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
-#include "app/OrderColumnWidths.h"
-#include "app/OrderPanel.h"
-#include "app/WidgetLook.h"
+#include "order/CashierPanel.h"
+#include "order/OrderColumnWidths.h"
+#include "order/OrderPanel.h"
 #include "store/PasswordHash.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
-#include <QCheckBox>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTimer>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -527,9 +527,8 @@ void TestMainWindow::cashierKeysAreShownAndMenusOpenFromTheKeyboard() {
     run.start();
     // Each key is on its menu item and in the tooltip of its control.
     const QList<std::tuple<int, int, const char*>> keys = {
-        {32797, 0, "Ctrl+N"},    {33001, 1040, "F3"},  {33003, 1004, "F4"},
-        {1099, 1099, "F5"},      {33002, 1014, "F8"},  {1041, 1041, "F12"},
-        {1029, 1029, "Ctrl+P"},  {32785, 0, "F1"}};
+        {32797, 0, "Ctrl+N"}, {33001, 1040, "F3"}, {33003, 1004, "F4"},    {1099, 1099, "F5"},
+        {33002, 1014, "F8"},  {1041, 1041, "F12"}, {1029, 1029, "Ctrl+P"}, {32785, 0, "F1"}};
     for (const auto& [command, control, key] : keys) {
         QAction* action = menuAction(run.window.get(), command);
         QVERIFY2(action, key);
@@ -538,9 +537,10 @@ void TestMainWindow::cashierKeysAreShownAndMenusOpenFromTheKeyboard() {
         if (control) {
             QWidget* widget = findByCtrlId(run.window.get(), control);
             QVERIFY2(widget, key);
-            QVERIFY2(widget->toolTip().endsWith(QStringLiteral(" (%1)").arg(
-                         QKeySequence(QString::fromLatin1(key)).toString(QKeySequence::NativeText))),
-                     qPrintable(widget->toolTip()));
+            QVERIFY2(
+                widget->toolTip().endsWith(QStringLiteral(" (%1)").arg(
+                    QKeySequence(QString::fromLatin1(key)).toString(QKeySequence::NativeText))),
+                qPrintable(widget->toolTip()));
         }
     }
     QCOMPARE(findByCtrlId(run.window.get(), 1041)->toolTip(), QStringLiteral("保存订单 (F12)"));
@@ -582,9 +582,9 @@ void TestMainWindow::everyBoxIsNamedByItsLabel() {
     Run run(folder.path());
     run.start();
     QCOMPARE(unnamedBoxes(run.window.get()), QStringList());
-    const QList<QPair<int, const char*>> named = {
-        {1011, "业务类别"}, {1040, "客户名称"}, {1042, "支付方式"}, {1014, "现收"},
-        {1037, "联系电话"}, {1036, "输入优惠"}};
+    const QList<QPair<int, const char*>> named = {{1011, "业务类别"}, {1040, "客户名称"},
+                                                  {1042, "支付方式"}, {1014, "现收"},
+                                                  {1037, "联系电话"}, {1036, "输入优惠"}};
     for (const auto& [id, name] : named)
         QCOMPARE(findByCtrlId(run.window.get(), id)->accessibleName(), QString::fromUtf8(name));
 

@@ -5,12 +5,12 @@
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
-#include "app/AppContext.h"
 #include "app/COrderEntryDlg.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
 #include "order/OrderRepository.h"
 #include "pricing/PriceRepository.h"
+#include "ui/AppContext.h"
 
 #include <QSqlQuery>
 

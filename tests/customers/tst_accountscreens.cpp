@@ -1,9 +1,9 @@
 #include "ScreenFixtures.h"
 
-#include "app/CGridCtrl.h"
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
 #include "customers/DebtWriteOff.h"
+#include "ui/CGridCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "ScreenFixtures.h"
 
-#include "app/CashierPanel.h"
-#include "app/CGridCtrl.h"
 #include "customers/CCustomerDlg.h"
 #include "customers/CCustomerFindDlg.h"
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
 #include "customers/DebtWriteOff.h"
+#include "order/CashierPanel.h"
 #include "order/OrderScreen.h"
+#include "ui/CGridCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +49,7 @@ void addCustomer(CCustomerDlg& dialog, const QString& name, const QString& tel) 
 }
 
 QString figure(Counter& c, int ctrlId) {
-    return c.window->orderScreen()->figure(ctrlId)->text();
+    return c.window->cashierPanel()->figure(ctrlId)->text();
 }
 
 void chooseCustomer(Counter& c, const QString& name) {
@@ -220,7 +220,7 @@ void CustomerRecordsTest::renameCarriesDepositDebtAndOrders() {
     chooseCustomer(c, "张三丰");
     QCOMPARE(figure(c, 1038), QString("100.00"));
     QCOMPARE(figure(c, 1039), QString("-31.50"));
-    QCOMPARE(c.window->orderScreen()->edit(1037)->text(), QString("13700000000"));
+    QCOMPARE(c.window->cashierPanel()->edit(1037)->text(), QString("13700000000"));
 }
 
 void CustomerRecordsTest::renameOntoAnotherCustomerRefused() {

@@ -1,3 +1,4 @@
+#include "core/MoneyInput.h"
 #include "order/Order.h"
 #include "order/OrderMath.h"
 
@@ -170,7 +171,7 @@ void OrderMathTest::moneyInput() {
     QFETCH(QString, typed);
     QFETCH(int, decimals);
     QFETCH(QString, kept);
-    QCOMPARE(OrderMath::cleanMoneyInput(typed, decimals), kept);
+    QCOMPARE(MoneyInput::clean(typed, decimals), kept);
 }
 
 void OrderMathTest::figuresOutOfBoundsAreRefused_data() {
@@ -178,14 +179,12 @@ void OrderMathTest::figuresOutOfBoundsAreRefused_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::newRow("huge quantity") << itemLine("1.50", "2") << int(OrderLine::Quantity) << "1e308";
-    QTest::newRow("overflowing quantity") << itemLine("1.50", "2") << int(OrderLine::Quantity)
-                                          << "1e400";
-    QTest::newRow("ten-digit price") << itemLine("1.50", "2") << int(OrderLine::Price)
-                                     << "9999999999";
-    QTest::newRow("negative beyond") << itemLine("1.50", "2") << int(OrderLine::Quantity)
-                                     << "-2e9";
-    QTest::newRow("sum beyond") << itemLine("1.50", "2") << int(OrderLine::Quantity)
-                                << "900000000";
+    QTest::newRow("overflowing quantity")
+        << itemLine("1.50", "2") << int(OrderLine::Quantity) << "1e400";
+    QTest::newRow("ten-digit price")
+        << itemLine("1.50", "2") << int(OrderLine::Price) << "9999999999";
+    QTest::newRow("negative beyond") << itemLine("1.50", "2") << int(OrderLine::Quantity) << "-2e9";
+    QTest::newRow("sum beyond") << itemLine("1.50", "2") << int(OrderLine::Quantity) << "900000000";
     QTest::newRow("huge length") << sqmLine("30", "20", "1", "35") << int(OrderLine::Length)
                                  << "1e200";
     QTest::newRow("huge fee") << itemLine("1.50", "2") << int(OrderLine::MakingFee) << "2e9";

@@ -4,34 +4,34 @@
 #include "TestData.h"
 
 #include "admin/OperatorRepository.h"
-#include "app/AppContext.h"
-#include "app/CashierPanel.h"
-#include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
-#include "app/OrderPanel.h"
-#include "app/PriceListPanel.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
+#include "order/CashierPanel.h"
 #include "order/OrderFlow.h"
 #include "order/OrderMath.h"
+#include "order/OrderPanel.h"
+#include "order/OrderReceipt.h"
 #include "order/OrderScreen.h"
+#include "order/PriceListPanel.h"
 #include "pricing/PriceRepository.h"
-#include "print/OrderReceipt.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
-#include <QLabel>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -69,7 +69,7 @@ struct Counter : RunningCounter {
 
     CGridCtrl* prices() const { return window->priceListPanel()->priceGrid(); }
     CGridCtrl* lines() const { return window->orderPanel()->orderGrid(); }
-    QLineEdit* edit(int id) const { return window->orderScreen()->edit(id); }
+    QLineEdit* edit(int id) const { return window->cashierPanel()->edit(id); }
     void chooseType(int ctrlId) {
         auto* radio = qobject_cast<QAbstractButton*>(findByCtrlId(window.get(), ctrlId));
         QVERIFY(radio);
@@ -191,8 +191,8 @@ void OrderScreenTest::typeToggledFromAssistiveTechnologyReloads() {
     QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(digital);
     QVERIFY(radio && radio->actionInterface());
     const QStringList actions = radio->actionInterface()->actionNames();
-    for (const QString& action : {QAccessibleActionInterface::toggleAction(),
-                                  QAccessibleActionInterface::pressAction()}) {
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
         if (!actions.contains(action))
             continue;
         c.chooseType(1003);
@@ -347,11 +347,10 @@ void OrderScreenTest::wholeOrderWithKeysOnly() {
     QCOMPARE(c.figure(1032), QString("100.00"));
     // The cash, then 保存订单; Enter answers the settlement question.
     press(Qt::Key_F8);
-    QCOMPARE(QApplication::focusWidget(), c.window->orderScreen()->edit(1014));
+    QCOMPARE(QApplication::focusWidget(), c.window->cashierPanel()->edit(1014));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
     press(Qt::Key_F12);
-    QCOMPARE(answered,
-             QStringList{"应收：100.00\n现收：100\n找零：0.00\n\n确定现在结算吗？"});
+    QCOMPARE(answered, QStringList{"应收：100.00\n现收：100\n找零：0.00\n\n确定现在结算吗？"});
     QSqlQuery q = c.db.exec("select dh,khmc,je,xs from lsdj");
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("20250305143007"));

@@ -7,12 +7,12 @@
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
-#include "app/AppContext.h"
 #include "order/Order.h"
 #include "photo/CPhotoSelectDlg.h"
 #include "photo/CShellFolderTree.h"
 #include "photo/ThumbnailList.h"
 #include "pricing/PriceRepository.h"
+#include "ui/AppContext.h"
 
 #include <QApplication>
 #include <QPushButton>

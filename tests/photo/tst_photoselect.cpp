@@ -4,9 +4,6 @@
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
-#include "app/CommandTable.h"
 #include "app/COrderEntryDlg.h"
 #include "order/OrderScreen.h"
 #include "photo/CImagePreviewWnd.h"
@@ -16,6 +13,9 @@
 #include "photo/ThumbnailList.h"
 #include "pricing/PriceRepository.h"
 #include "store/ProfileFile.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CommandTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,7 +311,7 @@ void PhotoSelectTest::commitAppendsOrderLines() {
     QCOMPARE(first.at(OrderLine::Subtotal), QString("3.00"));
     QCOMPARE(first.at(OrderLine::Remark), QDir::toNativeSeparators("婚纱/img_0002.jpg"));
     QCOMPARE(order.line(1).at(OrderLine::Subtotal), QString("4.00"));
-    QCOMPARE(m_counter->window->orderScreen()->figure(1032)->text(), QString("7.00"));
+    QCOMPARE(m_counter->window->cashierPanel()->figure(1032)->text(), QString("7.00"));
 
     // Closed any other way, the dialog returns nothing.
     m_counter->select(CommandId::PhotoSelect, [&](CPhotoSelectDlg& dialog) {

@@ -4,8 +4,8 @@
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
 
 #include <QStringList>
 

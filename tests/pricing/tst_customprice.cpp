@@ -1,6 +1,6 @@
 #include "PriceShop.h"
 
-#include "app/COrderEntryDlg.h"
+#include "core/ProgramTitle.h"
 #include "pricing/CCustomPriceDlg.h"
 #include "pricing/PriceRepository.h"
 #include "pricing/SpecialPriceEditor.h"
@@ -167,7 +167,7 @@ void CustomPriceTest::onlyTickedRowsChange() {
     DialogDriver::click(dialog, 1005);
     QCOMPARE(shop.business("张三"), sorted(withSpecial(kBusiness, {{"12寸", "20.00"}})));
     expectOthersUntouched(shop);
-    QCOMPARE(shop.prompter.shown().last().caption, COrderEntryDlg::title());
+    QCOMPARE(shop.prompter.shown().last().caption, programTitle());
 }
 
 void CustomPriceTest::rowsWithoutNumberSkipped() {

@@ -2,12 +2,13 @@
 
 #include "admin/OperatorRepository.h"
 #include "app/COrderEntryDlg.h"
-#include "app/PriceListPanel.h"
+#include "core/ProgramTitle.h"
+#include "order/PriceListPanel.h"
 #include "pricing/CBusinessPriceDlg.h"
 #include "pricing/CSqmPriceDlg.h"
 #include "pricing/PriceRepository.h"
 
-#include "app/CGridCtrl.h"
+#include "ui/CGridCtrl.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -241,7 +242,7 @@ void PriceDialogsTest::changeBusiness() {
         QCOMPARE(findRow(dialog.grid(), 3, "10寸") > 0, true);
         return;
     }
-    QCOMPARE(shop.prompter.shown().last().caption, COrderEntryDlg::title());
+    QCOMPARE(shop.prompter.shown().last().caption, programTitle());
     QStringList expected = kBusiness;
     expected[1] = stored;
     shop.expectSameForEveryOwner(expected, kMaterials);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "order/OrderLine.h"
-#include "print/OrderReceipt.h"
+#include "order/OrderReceipt.h"
 #include "print/ReceiptDocument.h"
 #include "print/ReceiptLayout.h"
 

@@ -490,7 +490,7 @@ void ReceiptPassTest::reprintNeverPrintsDepositAndDebt() {
 }
 
 void ReceiptPassTest::sampleDrawsSeparatorsAsText() {
-    const Drawn d = draw(Fixture::layout(96, 96), sampleReceiptTexts(), true);
+    const Drawn d = draw(Fixture::layout(96, 96), ReceiptTexts::sample(), true);
     QCOMPARE(d.device->lines().size(), 0);
     QCOMPARE(d.device->textList().count("------------------------"), 5);
     QVERIFY(d.device->find("数码冲印-5寸"));

@@ -1,4 +1,5 @@
 #include "order/OrderRepository.h"
+#include "order/OrderReceiptPrint.h"
 #include "print/ReceiptPrintJob.h"
 #include "ReceiptFixtures.h"
 #include "ScriptedPrompter.h"

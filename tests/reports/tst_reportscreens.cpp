@@ -4,8 +4,6 @@
 #include "WorkbookReader.h"
 
 #include "admin/OperatorRepository.h"
-#include "app/AppContext.h"
-#include "app/CGridCtrl.h"
 #include "app/COrderEntryDlg.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
@@ -13,6 +11,8 @@
 #include "reports/CHistoryQueryDlg.h"
 #include "reports/SpreadsheetExport.h"
 #include "reports/StatisticsDialogs.h"
+#include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

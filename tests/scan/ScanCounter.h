@@ -5,12 +5,12 @@
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
-#include "app/AppContext.h"
-#include "app/CashierPanel.h"
 #include "app/COrderEntryDlg.h"
 #include "customers/CustomerRepository.h"
+#include "order/CashierPanel.h"
 #include "order/OrderScreen.h"
 #include "pricing/PriceRepository.h"
+#include "ui/AppContext.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "ImageBytes.h"
 #include "ScanCounter.h"
 
-#include "app/CGridCtrl.h"
 #include "order/OrderMath.h"
 #include "scan/CAreaScanDlg.h"
 #include "scan/CIrregularAreaDlg.h"
 #include "scan/CScanRuleDlg.h"
 #include "store/ProfileFile.h"
+#include "ui/CGridCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

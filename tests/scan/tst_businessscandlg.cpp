@@ -1,10 +1,10 @@
 #include "ScanCounter.h"
 
-#include "app/CGridCtrl.h"
 #include "scan/BusinessScan.h"
 #include "scan/CBusinessScanDlg.h"
 #include "scan/CBusinessScanRuleDlg.h"
 #include "store/ProfileFile.h"
+#include "ui/CGridCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "ScriptedPrompter.h"
 #include "TestData.h"
 
-#include "app/AppContext.h"
-#include "app/CashierPanel.h"
 #include "app/COrderEntryDlg.h"
+#include "order/CashierPanel.h"
 #include "order/OrderScreen.h"
 #include "store/DataStore.h"
+#include "ui/AppContext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,7 +49,7 @@ struct RunningCounter {
         Q_EMIT box->activated(index);
     }
     Order& order() const { return window->orderScreen()->order(); }
-    QString figure(int id) const { return window->orderScreen()->figure(id)->text(); }
+    QString figure(int id) const { return window->cashierPanel()->figure(id)->text(); }
 
     TempDataFolder folder;
     Database db;

@@ -1,8 +1,8 @@
 #include "Commands.h"
 
-#include "admin/Operator.h"
 #include "admin/OperatorRepository.h"
 #include "app/DataFolder.h"
+#include "core/Operator.h"
 #include "customers/Customer.h"
 #include "customers/Mnemonic.h"
 #include "store/Database.h"

@@ -2,8 +2,8 @@
 
 #include "app/DataFolder.h"
 #include "order/OrderMath.h"
+#include "order/OrderReceipt.h"
 #include "order/OrderRepository.h"
-#include "print/OrderReceipt.h"
 #include "print/ReceiptDocument.h"
 #include "reports/OrderHistory.h"
 #include "store/Database.h"

@@ -1,7 +1,7 @@
-#include "app/CommandTable.h"
+#include "ui/CommandTable.h"
 
-#include "app/OperatorSession.h"
-#include "app/Prompter.h"
+#include "core/OperatorSession.h"
+#include "ui/Prompter.h"
 
 using namespace CommandId;
 

@@ -1,4 +1,4 @@
-#include "app/OrderColumnWidths.h"
+#include "order/OrderColumnWidths.h"
 
 #include "store/ProfileFile.h"
 

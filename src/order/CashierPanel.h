@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 
+struct Checkout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -14,10 +15,20 @@ class CashierPanel : public QGroupBox {
 public:
     explicit CashierPanel(QWidget* parent = nullptr);
 
+    // The order being settled: the panel shows it and writes every edit of
+    // the operator into it at once.
+    void setCheckout(Checkout* checkout);
+    // Shows the checkout's texts, figures and payment again.
+    void showCheckout();
+
     QLineEdit* orderNumberEdit() const { return m_orderNumber; }
     QComboBox* customerBox() const { return m_customer; }
     QComboBox* paymentBox() const { return m_payment; }
     QCheckBox* printReceiptBox() const { return m_printReceipt; }
+    QLineEdit* cashEdit() const { return edit(1014); }
+    QLineEdit* discountEdit() const { return edit(1036); }
+    QCheckBox* discountBox() const { return m_discountBox; }
+    QLineEdit* edit(int ctrlId) const;
     QLabel* figure(int ctrlId) const;
 
     // The looks of the amount labels: totals and receivable in blue, change in red.
@@ -28,9 +39,13 @@ private:
     QLabel* addFigure(int ctrlId, const QString& initial);
     QWidget* customerRow();
 
+    // First: the order number's box is made in the initialiser list.
+    QList<QLineEdit*> m_edits;
     QLineEdit* m_orderNumber;
     QComboBox* m_customer;
     QComboBox* m_payment;
     QCheckBox* m_printReceipt = nullptr;
+    QCheckBox* m_discountBox = nullptr;
     QList<QLabel*> m_figures;
+    Checkout* m_checkout = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "print/OrderReceipt.h"
+#include "order/OrderReceipt.h"
 
 #include "store/TextNumber.h"
 
@@ -8,14 +8,6 @@ namespace {
 
 QString rowFrom(const QStringList& cells) {
     return cells.join(QString());
-}
-
-ReceiptTexts headerTexts(const QString& number, const QString& customer, const QString& phone) {
-    ReceiptTexts t;
-    t.orderNumber = QStringLiteral("单号:") + number;
-    t.customerName = QStringLiteral("客户名称:") + customer;
-    t.phone = QStringLiteral("电话:") + phone;
-    return t;
 }
 
 QList<ReceiptRow> rowsOf(const QList<OrderLine>& lines) {
@@ -58,7 +50,7 @@ ReceiptRow receiptRow(const OrderLine& line) {
 }
 
 ReceiptTexts orderReceiptTexts(const OrderReceiptValues& v) {
-    ReceiptTexts t = headerTexts(v.orderNumber, v.customerName, v.phone);
+    ReceiptTexts t = ReceiptTexts::withHeader(v.orderNumber, v.customerName, v.phone);
     t.rows = rowsOf(v.lines);
     t.totals = rowFrom(
         {QStringLiteral("总数:"), v.totalQuantity, QStringLiteral("   总面积:"), v.totalArea});
@@ -78,7 +70,7 @@ ReceiptTexts orderReceiptTexts(const OrderReceiptValues& v) {
 }
 
 ReceiptTexts storedReceiptTexts(const StoredReceiptValues& v) {
-    ReceiptTexts t = headerTexts(v.orderNumber, v.customerName, v.phone);
+    ReceiptTexts t = ReceiptTexts::withHeader(v.orderNumber, v.customerName, v.phone);
     t.rows = rowsOf(v.lines);
     t.totals = rowFrom(
         {QStringLiteral("总数:"), v.totalQuantity, QStringLiteral("    总面积:"), v.totalArea});
@@ -95,22 +87,5 @@ ReceiptTexts storedReceiptTexts(const StoredReceiptValues& v) {
                     money(cash - receivable);
     t.time = v.time;
     t.remark = QStringLiteral("备注:") + v.remark;
-    return t;
-}
-
-ReceiptTexts sampleReceiptTexts() {
-    ReceiptTexts t = headerTexts(QStringLiteral("1000001"), QStringLiteral("guest"),
-                                 QStringLiteral("xxxx-xxxxxx"));
-    t.rows.append(ReceiptRow{QStringLiteral("数码"), QStringLiteral("数码冲印-5寸"),
-                             QStringLiteral("15"), QString(), QStringLiteral("0.7"),
-                             QStringLiteral("11.5"), QStringLiteral("12"), QStringLiteral("10.5"),
-                             QStringLiteral("备注..")});
-    t.totals = QStringLiteral("总数:15   总面积:0");
-    t.amounts = QStringLiteral("金额:10.5  优惠:0  应收:10.5");
-    t.payment = QStringLiteral("收现:11  找零:0.5");
-    t.deposit = QStringLiteral("预存款余额:0  原欠款总额:0");
-    t.debt = QStringLiteral("本次计入欠款:0  欠款合计:0");
-    t.time = QStringLiteral("时间:2011-6-12");
-    t.remark = QStringLiteral("备注:");
     return t;
 }

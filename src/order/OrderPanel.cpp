@@ -1,8 +1,8 @@
-#include "app/OrderPanel.h"
+#include "order/OrderPanel.h"
 
-#include "app/CGridCtrl.h"
-#include "app/OrderColumnWidths.h"
-#include "app/WidgetLook.h"
+#include "order/OrderColumnWidths.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -27,9 +27,6 @@ enum class Permission {
 
 constexpr int kPermissionCount = 17;
 
-// The czqx column of a permission.
-const char* permissionColumn(Permission permission);
-
 struct Operator {
     qint64 id = 0;        // bh
     QString login;        // logo

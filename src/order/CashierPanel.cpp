@@ -1,6 +1,7 @@
-#include "app/CashierPanel.h"
+#include "order/CashierPanel.h"
 
-#include "app/WidgetLook.h"
+#include "order/Checkout.h"
+#include "ui/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,17 @@
 #include <QStyle>
 
 namespace {
+
+PaymentMethod paymentOf(int index) {
+    switch (index) {
+    case 1:
+        return PaymentMethod::Deposit;
+    case 2:
+        return PaymentMethod::Credit;
+    default:
+        return PaymentMethod::Cash;
+    }
+}
 
 void setItemHeight(QComboBox* box, int height) {
     auto* view = new QListView(box);
@@ -39,12 +51,12 @@ CashierPanel::CashierPanel(QWidget* parent)
     form->addRow(QStringLiteral("预存款余额："), addFigure(1038, QStringLiteral("0.00")));
     form->addRow(QStringLiteral("欠款总额："), addFigure(1039, QStringLiteral("0.00")));
 
-    auto* discountBox = new QCheckBox(QStringLiteral("输入优惠"), this);
-    discountBox->setProperty("ctrlId", 1018);
+    m_discountBox = new QCheckBox(QStringLiteral("输入优惠"), this);
+    m_discountBox->setProperty("ctrlId", 1018);
     QLineEdit* discount = addEdit(1036, QStringLiteral("discountEdit"));
     discount->setEnabled(false);
-    discount->setAccessibleName(discountBox->text());
-    form->addRow(discountBox, discount);
+    discount->setAccessibleName(m_discountBox->text());
+    form->addRow(m_discountBox, discount);
     form->addRow(QStringLiteral("应收："), addFigure(1033, QStringLiteral("0.00")));
     form->addRow(QStringLiteral("现收："), addEdit(1014, QStringLiteral("cashEdit")));
     form->addRow(QStringLiteral("找零："), addFigure(1034, QStringLiteral("0.00")));
@@ -73,7 +85,63 @@ QLineEdit* CashierPanel::addEdit(int ctrlId, const QString& name) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setProperty("ctrlId", ctrlId);
+    m_edits.append(edit);
     return edit;
+}
+
+QLineEdit* CashierPanel::edit(int ctrlId) const {
+    for (QLineEdit* e : m_edits) {
+        if (e->property("ctrlId").toInt() == ctrlId)
+            return e;
+    }
+    return nullptr;
+}
+
+void CashierPanel::setCheckout(Checkout* checkout) {
+    m_checkout = checkout;
+    const auto keep = [this](int ctrlId, QString Checkout::*field) {
+        connect(edit(ctrlId), &QLineEdit::textChanged, this,
+                [this, field](const QString& text) { m_checkout->*field = text; });
+    };
+    keep(1010, &Checkout::orderNumber);
+    keep(1037, &Checkout::phone);
+    keep(1044, &Checkout::remark);
+    keep(1036, &Checkout::discount);
+    keep(1014, &Checkout::cash);
+    connect(m_customer, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_checkout->customer = text; });
+    connect(m_discountBox, &QCheckBox::toggled, this,
+            [this](bool on) { m_checkout->discountAllowed = on; });
+    connect(m_payment, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_checkout->payment = paymentOf(index); });
+    showCheckout();
+}
+
+void CashierPanel::showCheckout() {
+    const Checkout& c = *m_checkout;
+    const auto show = [](auto* widget, const QString& text) {
+        if (widget->text() != text)
+            widget->setText(text);
+    };
+    show(edit(1010), c.orderNumber);
+    if (m_customer->currentText() != c.customer)
+        m_customer->setEditText(c.customer);
+    show(edit(1037), c.phone);
+    show(edit(1044), c.remark);
+    if (m_discountBox->isChecked() != c.discountAllowed)
+        m_discountBox->setChecked(c.discountAllowed);
+    show(edit(1036), c.discount);
+    show(edit(1014), c.cash);
+    if (paymentOf(m_payment->currentIndex()) != c.payment)
+        m_payment->setCurrentIndex(int(c.payment));
+    edit(1014)->setEnabled(c.cashEditable());
+    show(figure(1030), c.totalQuantity);
+    show(figure(1031), c.totalArea);
+    show(figure(1032), c.amount);
+    show(figure(1033), c.receivable);
+    show(figure(1034), c.change);
+    show(figure(1038), c.depositBalance);
+    show(figure(1039), c.totalDebt);
 }
 
 QLabel* CashierPanel::addFigure(int ctrlId, const QString& initial) {

@@ -1,6 +1,6 @@
-#include "app/CGridCtrl.h"
+#include "ui/CGridCtrl.h"
 
-#include "app/GridModel.h"
+#include "ui/GridModel.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Clock.h"
-#include "app/OperatorSession.h"
-#include "app/Prompter.h"
-#include "print/ReceiptPrintJob.h"
+#include "core/Clock.h"
+#include "core/OperatorSession.h"
+#include "ui/PrinterChooser.h"
 #include "store/DataStore.h"
+#include "ui/Prompter.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -29,7 +29,7 @@ struct AppContext {
 
     std::function<int(QDialog&)> runModal = [](QDialog& dialog) { return dialog.exec(); };
     // Empty: the system print dialog chooses the printer.
-    ReceiptPrintJob::PrinterChooser printerChooser;
+    PrinterChooser printerChooser;
     std::function<bool(const QUrl&)> openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };

@@ -1,7 +1,7 @@
-#include "app/PriceListPanel.h"
+#include "order/PriceListPanel.h"
 
-#include "app/CGridCtrl.h"
-#include "app/WidgetLook.h"
+#include "ui/CGridCtrl.h"
+#include "ui/WidgetLook.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -52,5 +52,3 @@ ReceiptTexts orderReceiptTexts(const OrderReceiptValues& values);
 // The reprint: receivable and payment computed from the stored texts, no
 // deposit and debt lines, the stored time without a label.
 ReceiptTexts storedReceiptTexts(const StoredReceiptValues& values);
-// The fixed texts of the settings dialog's sample.
-ReceiptTexts sampleReceiptTexts();

@@ -1,6 +1,6 @@
-#include "app/WidgetLook.h"
+#include "ui/WidgetLook.h"
 
-#include "order/OrderMath.h"
+#include "core/MoneyInput.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -81,7 +81,7 @@ namespace {
 
 void applyInputRule(QLineEdit* box, int decimals) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box, decimals](const QString& text) {
-        const QString clean = OrderMath::cleanMoneyInput(text, decimals);
+        const QString clean = MoneyInput::clean(text, decimals);
         if (clean == text)
             return;
         box->setText(clean);
@@ -92,7 +92,7 @@ void applyInputRule(QLineEdit* box, int decimals) {
 } // namespace
 
 void applyMoneyRule(QLineEdit* box) {
-    applyInputRule(box, OrderMath::kCents);
+    applyInputRule(box, MoneyInput::kCents);
 }
 
 void applyPriceRule(QLineEdit* box) {
