@@ -7,11 +7,11 @@
 #include "photo/CImagePreviewWnd.h"
 #include "photo/CShellFolderTree.h"
 #include "photo/PhotoCopy.h"
+#include "photo/PhotoSelectSettings.h"
 #include "photo/ThumbnailList.h"
 #include "pricing/PriceRepository.h"
 #include "store/BackgroundTask.h"
 #include "store/DbError.h"
-#include "store/ProfileFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,8 +30,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Setting");
-const QString kCopyKey = QStringLiteral("CopyFileAfterSlectPic");
 constexpr int kStartType = 3; // the fourth business type is chosen at start
 
 template <typename T> T* withId(T* widget, int ctrlId, const char* objectName) {
@@ -59,8 +57,7 @@ CPhotoSelectDlg::CPhotoSelectDlg(AppContext& context, const QString& owner, Orde
     fillTypes();
     m_target->setText(
         PhotoCopy::defaultTargetFolder(m_context.clock.now(), PhotoCopy::defaultTargetBase()));
-    m_copySwitch->setChecked(ProfileFile(m_context.files.bakIni()).readInt(kSection, kCopyKey, 0) ==
-                             1);
+    m_copySwitch->setChecked(PhotoSelectSettings::copyAfterSelect(m_context.files));
     resize(1200, 760);
 }
 
@@ -372,9 +369,9 @@ void CPhotoSelectDlg::chooseTarget() {
 }
 
 void CPhotoSelectDlg::onCopySwitchClicked(bool on) {
-    const ProfileFile bak(m_context.files.bakIni());
-    if (!bak.writeInt(kSection, kCopyKey, on ? 1 : 0))
-        informNotSaved(m_context.prompter, this, bak.writeError());
+    QString whyNot;
+    if (!PhotoSelectSettings::saveCopyAfterSelect(m_context.files, on, &whyNot))
+        informNotSaved(m_context.prompter, this, whyNot);
 }
 
 PhotoCopy::Outcome CPhotoSelectDlg::copyWithProgress(const QString& target) {

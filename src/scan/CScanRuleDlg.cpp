@@ -4,8 +4,8 @@
 #include "app/CGridCtrl.h"
 #include "app/WidgetLook.h"
 #include "pricing/PriceRepository.h"
+#include "scan/ScanRuleSettings.h"
 #include "store/DbError.h"
-#include "store/ProfileFile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,10 +18,6 @@
 
 #include <functional>
 #include <tuple>
-
-namespace {
-const QString kSection = QStringLiteral("ScanSeting");
-}
 
 CScanRuleDlg::CScanRuleDlg(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context) {
@@ -118,17 +114,10 @@ void CScanRuleDlg::loadTypes() {
 }
 
 void CScanRuleDlg::loadSettings() {
-    const ProfileFile bak(m_context.files.bakIni());
-    QString flag = bak.readString(kSection, QStringLiteral("flag"));
-    if (flag.isEmpty()) {
-        flag = QStringLiteral("张");
-        bak.writeString(kSection, QStringLiteral("flag"), flag);
-    }
-    m_suffixes->setText(flag);
-    m_quantityOn->setChecked(
-        Settings::readIntInitialisingAbsent(bak, kSection, QStringLiteral("blsum")) != 0);
-    m_typeOn->setChecked(
-        Settings::readIntInitialisingAbsent(bak, kSection, QStringLiteral("blpmj")) != 0);
+    const ScanRuleSettings settings = ScanRuleSettingsFile::readForDialog(m_context.files);
+    m_suffixes->setText(settings.suffixes);
+    m_quantityOn->setChecked(settings.quantityOn);
+    m_typeOn->setChecked(settings.typeOn);
 }
 
 void CScanRuleDlg::loadRules() {
@@ -210,13 +199,10 @@ void CScanRuleDlg::renumber() {
 }
 
 void CScanRuleDlg::save() {
-    const ProfileFile bak(m_context.files.bakIni());
+    const ScanRuleSettings settings{m_quantityOn->isChecked(), m_typeOn->isChecked(),
+                                    m_suffixes->text()};
     QString whyNot;
-    if (!(bak.writeInt(kSection, QStringLiteral("blsum"), m_quantityOn->isChecked() ? 1 : 0) &&
-          bak.writeInt(kSection, QStringLiteral("blpmj"), m_typeOn->isChecked() ? 1 : 0) &&
-          bak.writeString(kSection, QStringLiteral("flag"), m_suffixes->text())))
-        whyNot = bak.writeError();
-    else
+    if (ScanRuleSettingsFile::save(m_context.files, settings, &whyNot))
         SaveScanRules(m_context.files.scanRuleFile(), rules(), &whyNot);
     if (!whyNot.isEmpty())
         informNotSaved(m_context.prompter, this, whyNot);
