@@ -207,7 +207,7 @@ void CPhotoSelectDlg::connectControls() {
 // --- the business cascade ---
 
 void CPhotoSelectDlg::showDatabaseError(const QString& text) {
-    m_context.prompter.inform(this, QStringLiteral("提示"), text, true);
+    m_context.prompter.warn(this, text);
 }
 
 void CPhotoSelectDlg::fillTypes() {
@@ -423,24 +423,20 @@ void CPhotoSelectDlg::copyOut() {
     const QString target = m_target->text();
     const PhotoCopy::Outcome outcome = copyWithProgress(target);
     if (outcome.stopped) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("复制已停止：已复制%1张图片，还有%2张没有复制。")
-                                      .arg(outcome.copied)
-                                      .arg(outcome.notCopied),
-                                  true);
+        m_context.prompter.warn(this,
+                                QStringLiteral("复制已停止：已复制%1张图片，还有%2张没有复制。")
+                                    .arg(outcome.copied)
+                                    .arg(outcome.notCopied));
         return;
     }
     if (!outcome.allThere()) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("有%1张图片没能复制到指定文件夹：\n%2")
-                                      .arg(outcome.failed.size())
-                                      .arg(outcome.failed.join(u'\n')),
-                                  true);
+        m_context.prompter.warn(this, QStringLiteral("有%1张图片没能复制到指定文件夹：\n%2")
+                                          .arg(outcome.failed.size())
+                                          .arg(outcome.failed.join(u'\n')));
         return;
     }
-    if (m_context.prompter.ask(
-            this, QStringLiteral("提示"),
-            QStringLiteral("成功把选中的图片复制到指定文件夹，是否现在查看核对？")))
+    if (m_context.prompter.confirm(
+            this, QStringLiteral("成功把选中的图片复制到指定文件夹，是否现在查看核对？")))
         m_context.openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(target)));
 }
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
 const QString kNoPermission = QStringLiteral("您没有权限进行这项操作，请联系管理员获取操作权限。");
 
 } // namespace
@@ -38,7 +37,7 @@ bool ReceiptPrintJob::run(const Document& document) {
         return false;
     if (document(printer))
         return true;
-    m_prompter.inform(m_parent, kCaption, failureText(), true);
+    m_prompter.warn(m_parent, failureText());
     return false;
 }
 
@@ -57,7 +56,7 @@ bool PrintReceiptOnly(QWidget* parent, const DataFolderFiles& files, OrderReceip
                       bool mayPrint, const QDateTime& now, Prompter& prompter,
                       const ReceiptPrintJob::PrinterChooser& chooser) {
     if (!mayPrint) {
-        prompter.inform(parent, kCaption, kNoPermission);
+        prompter.notice(parent, kNoPermission);
         return false;
     }
     values.orderTime = now;
@@ -90,7 +89,7 @@ bool PrintDepositReceipt(QWidget* parent, const DataFolderFiles& files,
         return printDepositReceiptOn(printer, files, *values);
     });
     if (nothingChosen) {
-        prompter.inform(parent, kCaption, QStringLiteral("请选择要打印的记录"));
+        prompter.notice(parent, QStringLiteral("请选择要打印的记录"));
         return false;
     }
     return printed;

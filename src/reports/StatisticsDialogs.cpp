@@ -146,7 +146,7 @@ void CDebtStatDlg::fill() {
     try {
         m_standings = CustomerStandings(m_context.db, std::nullopt);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     QList<QStringList> cells;
     cells.reserve(m_standings.size());
@@ -161,7 +161,7 @@ void CDebtStatDlg::query() {
     try {
         RecomputeDebts(m_context.db, m_standings, m_period->range());
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
         return;
     }
     for (int i = 0; i < m_standings.size(); ++i)
@@ -237,7 +237,7 @@ void CSalesStatDlg::query() {
     try {
         rows = SalesStatistics(m_context.db, scope, m_period->range());
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     QList<QStringList> cells;
     for (const SalesRow& r : std::as_const(rows))

@@ -118,7 +118,7 @@ void CBusinessScanDlg::loadBusinesses(const QString& owner) {
     try {
         m_entries = LoadBusinessList(m_context.db, owner);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
 }
 

@@ -137,9 +137,8 @@ void CBusinessScanRuleDlg::addRule() {
     for (const BusinessRule& other : rules()) {
         if (other.keyword == rule.keyword && other.category == rule.category &&
             other.name == rule.name) {
-            m_context.prompter.inform(
-                this, QStringLiteral("提示"),
-                QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
+            m_context.prompter.notice(
+                this, QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
             return;
         }
     }

@@ -108,7 +108,7 @@ void CScanRuleDlg::loadTypes() {
         names.sort();
         m_types->addItems(names);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     m_types->setCurrentIndex(m_types->count() > 0 ? 0 : -1);
 }
@@ -138,9 +138,8 @@ bool CScanRuleDlg::acceptableKeyword(const QString& keyword) {
         return false;
     for (int r = 1; r < m_grid->rowCount(); ++r) {
         if (m_grid->text(r, 1) == keyword) {
-            m_context.prompter.inform(
-                this, QStringLiteral("提示"),
-                QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
+            m_context.prompter.notice(
+                this, QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
             return false;
         }
     }
