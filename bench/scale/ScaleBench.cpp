@@ -22,8 +22,9 @@
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
 #include "pricing/PriceRepository.h"
+#include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
-#include "reports/StatisticsDialogs.h"
+#include "reports/CSalesStatDlg.h"
 #include "store/Database.h"
 #include "store/PasswordHash.h"
 

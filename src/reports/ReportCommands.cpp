@@ -2,8 +2,10 @@
 
 #include "app/AppContext.h"
 #include "app/CommandTable.h"
+#include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
-#include "reports/StatisticsDialogs.h"
+#include "reports/CSalesStatDlg.h"
+#include "reports/CStatSelectDlg.h"
 
 namespace {
 
