@@ -7,12 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace {
-
-const QString kNoPermission = QStringLiteral("您没有权限进行这项操作，请联系管理员获取操作权限。");
-
-} // namespace
-
 ReceiptPrintJob::ReceiptPrintJob(QWidget* parent, Prompter& prompter)
     : m_parent(parent), m_prompter(prompter), m_chooser(&ReceiptPrintJob::showPrintDialog) {}
 
@@ -50,17 +44,6 @@ bool PrintOrderReceipt(QWidget* parent, const DataFolderFiles& files,
     const ReceiptTexts texts = orderReceiptTexts(values);
     return job.run(
         [&](QPagedPaintDevice& printer) { return printReceiptOn(printer, files, texts); });
-}
-
-bool PrintReceiptOnly(QWidget* parent, const DataFolderFiles& files, OrderReceiptValues& values,
-                      bool mayPrint, const QDateTime& now, Prompter& prompter,
-                      const ReceiptPrintJob::PrinterChooser& chooser) {
-    if (!mayPrint) {
-        prompter.notice(parent, kNoPermission);
-        return false;
-    }
-    values.orderTime = now;
-    return PrintOrderReceipt(parent, files, values, prompter, chooser);
 }
 
 bool ReprintStoredOrder(QWidget* parent, const DataFolderFiles& files,
