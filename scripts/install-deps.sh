@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n
   fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth imagemagick poppler-utils hyperfine python3-openpyxl
-  qt6-image-formats-plugins libvips-tools
+  qt6-image-formats-plugins libvips-tools desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

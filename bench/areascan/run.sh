@@ -9,8 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 count=${1:-100000}
 build=build/bench-areascan
-cmake -S bench/areascan -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target areascan_dialog > /dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAVO_BUILD_TESTS=OFF \
+    -DPAVO_BENCH=ON >/dev/null
+cmake --build "$build" --target areascan_dialog -- -j2 >/dev/null
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 convert -size 600x400 xc:gray -density 300 -units PixelsPerInch "$corpus/base.jpg"
@@ -32,6 +33,6 @@ for i in range(count):
     os.link(os.path.join(corpus, f"size{i % sizes}.jpg"), os.path.join(folder, f"photo_{i}.jpg"))
 PY
 export QT_QPA_PLATFORM=offscreen
-"$build/areascan_dialog" "$corpus/shop"
-"$build/areascan_dialog" "$corpus/shop" --merge
-"$build/areascan_dialog" "$corpus/shop" --stop-after 1000
+"$build/bin/areascan_dialog" "$corpus/shop"
+"$build/bin/areascan_dialog" "$corpus/shop" --merge
+"$build/bin/areascan_dialog" "$corpus/shop" --stop-after 1000

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 count=${1:-100}
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAVO_BUILD_TESTS=OFF \
-    -DPAVO_BUILD_BENCH=ON >/dev/null
+    -DPAVO_BENCH=ON >/dev/null
 cmake --build "$build" --target bench_thumbnails make_camera_photos -- -j2 >/dev/null
 
 work=$(mktemp -d)

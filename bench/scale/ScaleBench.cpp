@@ -19,8 +19,9 @@
 #include "order/OrderFlow.h"
 #include "order/OrderScreen.h"
 #include "pricing/PriceRepository.h"
+#include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
-#include "reports/StatisticsDialogs.h"
+#include "reports/CSalesStatDlg.h"
 #include "store/Database.h"
 #include "store/PasswordHash.h"
 #include "ui/AppContext.h"
@@ -48,7 +49,7 @@ public:
     void inform(QWidget*, const QString& caption, const QString& text, bool) override {
         std::fprintf(stderr, "message: %s %s\n", qPrintable(caption), qPrintable(text));
     }
-    bool ask(QWidget*, const QString&, const QString&) override { return true; }
+    bool ask(QWidget*, const QString&, const QString&, Answer) override { return true; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }

@@ -40,6 +40,10 @@ bool save(const DataFolderFiles& files, const Values& values, QString* whyNot) {
     return false;
 }
 
+bool backupAtExit(const DataFolderFiles& files) {
+    return ProfileFile(files.bakIni()).readInt(kSection, kAutoBak, Settings::kAbsentMarker) == 1;
+}
+
 QString folder(const DataFolderFiles& files) {
     const QString stored = ProfileFile(files.bakIni()).readString(kSection, kBakPath);
     return stored.isEmpty() ? defaultFolder(files) : stored;

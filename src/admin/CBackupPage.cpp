@@ -55,11 +55,10 @@ void CBackupPage::backUpNow() {
     try {
         BackupDatabase(m_context.db, m_folder->text(), m_context.clock.now());
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("备份失败！稍后再试。\n%1").arg(e.text()), true);
+        m_context.prompter.warn(this, QStringLiteral("备份失败！稍后再试。\n%1").arg(e.text()));
         return;
     }
-    m_context.prompter.inform(this, QStringLiteral("提示"), QStringLiteral("备份成功！"));
+    m_context.prompter.notice(this, QStringLiteral("备份成功！"));
 }
 
 void CBackupPage::saveSettings() {
@@ -69,5 +68,5 @@ void CBackupPage::saveSettings() {
         informNotSaved(m_context.prompter, this, whyNot);
         return;
     }
-    m_context.prompter.inform(this, QStringLiteral("提示"), QStringLiteral("保存设置成功。"));
+    m_context.prompter.notice(this, QStringLiteral("保存设置成功。"));
 }

@@ -266,7 +266,7 @@ bool CPermissionDlg::applied(const std::function<UserAdmin::Outcome()>& work) {
         return false;
     }
     if (outcome != UserAdmin::Outcome::Done)
-        m_context.prompter.inform(this, QStringLiteral("提示"), UserAdmin::message(outcome));
+        m_context.prompter.notice(this, UserAdmin::message(outcome));
     return outcome == UserAdmin::Outcome::Done;
 }
 
@@ -275,7 +275,7 @@ void CPermissionDlg::addUser() {
     if (!applied([&] { return UserAdmin::addUser(m_context.db, details); }))
         return;
     m_users->appendRow({details.login, details.fullName, details.telephone});
-    m_context.prompter.inform(this, QStringLiteral("提示"), UserAdmin::addedText());
+    m_context.prompter.notice(this, UserAdmin::addedText());
 }
 
 void CPermissionDlg::deleteUser() {
@@ -321,9 +321,9 @@ void CPermissionDlg::changeUser() {
     m_users->setText(row, 3, change.details.telephone);
     // Shows what was stored, the administrator's own right included.
     showUser(row);
-    m_context.prompter.inform(this, QStringLiteral("提示"), UserAdmin::changedText());
+    m_context.prompter.notice(this, UserAdmin::changedText());
 }
 
 void CPermissionDlg::showDatabaseError(const QString& text) {
-    m_context.prompter.inform(this, QStringLiteral("提示"), text, true);
+    m_context.prompter.warn(this, text);
 }

@@ -41,19 +41,16 @@ void CRestorePage::chooseFile() {
 
 void CRestorePage::restoreNow() {
     if (m_file->text().isEmpty()) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("请选择已备份的数据库文件。"));
+        m_context.prompter.notice(this, QStringLiteral("请选择已备份的数据库文件。"));
         return;
     }
     try {
         RestoreDatabase(m_context.db, m_file->text(), BackupSettings::folder(m_context.files),
                         m_context.clock.now());
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("恢复失败！稍后再试。\n%1").arg(e.text()), true);
+        m_context.prompter.warn(this, QStringLiteral("恢复失败！稍后再试。\n%1").arg(e.text()));
         return;
     }
-    m_context.prompter.inform(this, QStringLiteral("提示"),
-                              QStringLiteral("恢复成功！请重新开一次软件！"));
+    m_context.prompter.notice(this, QStringLiteral("恢复成功！请重新开一次软件！"));
     emit restored();
 }

@@ -65,13 +65,13 @@ void CChangePwdDlg::change() {
                                        m_new->text(), m_repeat->text(),
                                        DataStore::initialPassword(m_context.files));
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
         return;
     }
     const QString text = Login::message(result);
     // After a required change the cashier screen opening is the answer.
     if (!text.isEmpty() && !(m_required && result == Login::Change::Changed))
-        m_context.prompter.inform(this, QStringLiteral("提示"), text);
+        m_context.prompter.notice(this, text);
     if (result == Login::Change::Changed)
         accept();
 }

@@ -78,7 +78,7 @@ void CLoginDlg::fillLoginNames() {
                 names.append(op.login);
         }
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     names.sort();
     m_names->addItems(names);

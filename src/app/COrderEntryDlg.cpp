@@ -1,5 +1,5 @@
-#include "order/OrderReceiptPrint.h"
 #include "app/COrderEntryDlg.h"
+#include "order/OrderReceiptPrint.h"
 
 #include "admin/AdminCommands.h"
 #include "app/CAboutDlg.h"
@@ -171,10 +171,9 @@ bool COrderEntryDlg::openDatabase() {
     try {
         const QStringList messages = DataStore::open(m_context.db, m_context.files);
         for (const QString& message : messages)
-            m_context.prompter.inform(this, QStringLiteral("提示"), message, true);
+            m_context.prompter.warn(this, message);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  DataStore::connectionFailedText() + u'\n' + e.text(), true);
+        m_context.prompter.warn(this, DataStore::connectionFailedText() + u'\n' + e.text());
         return false;
     }
     return true;
@@ -187,12 +186,12 @@ bool COrderEntryDlg::logIn() {
     try {
         result = Login::check(m_context.db, dialog.loginName(), dialog.password());
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
         return false;
     }
     const QString message = Login::message(result.outcome);
     if (!message.isEmpty())
-        m_context.prompter.inform(this, QStringLiteral("提示"), message);
+        m_context.prompter.notice(this, message);
     if (result.outcome != Login::Outcome::Accepted)
         return false;
     m_context.session = OperatorSession::from(result.op);
@@ -245,16 +244,13 @@ QString COrderEntryDlg::guidePath() {
 void COrderEntryDlg::openGuide() {
     const QString path = guidePath();
     if (!QFileInfo::exists(path)) {
-        m_context.prompter.inform(
-            this, QStringLiteral("提示"),
-            QStringLiteral("找不到帮助文件：%1").arg(QDir::toNativeSeparators(path)), true);
+        m_context.prompter.warn(
+            this, QStringLiteral("找不到帮助文件：%1").arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!m_context.openUrl(QUrl::fromLocalFile(path)))
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("无法打开帮助页面，请用浏览器打开：%1")
-                                      .arg(QDir::toNativeSeparators(path)),
-                                  true);
+        m_context.prompter.warn(this, QStringLiteral("无法打开帮助页面，请用浏览器打开：%1")
+                                          .arg(QDir::toNativeSeparators(path)));
 }
 
 void COrderEntryDlg::closeEvent(QCloseEvent* event) {
@@ -290,8 +286,7 @@ void COrderEntryDlg::runExitActions() {
         try {
             ExitActions::runAutomaticBackup(m_context.db, m_context.files, m_context.clock.now());
         } catch (const DbError& e) {
-            m_context.prompter.inform(this, QStringLiteral("提示"),
-                                      QStringLiteral("自动备份数据库失败：%1").arg(e.text()), true);
+            m_context.prompter.warn(this, QStringLiteral("自动备份数据库失败：%1").arg(e.text()));
         }
     }
     const ProfileFile bakIni(m_context.files.bakIni());

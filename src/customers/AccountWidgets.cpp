@@ -38,7 +38,7 @@ QLabel* customerNameLabel(const QString& name, QWidget* parent) {
 bool permitted(AppContext& context, Permission permission, QWidget* parent) {
     if (context.session.has(permission))
         return true;
-    context.prompter.inform(parent, QStringLiteral("提示"), CommandTable::refusalText());
+    context.prompter.notice(parent, CommandTable::refusalText());
     return false;
 }
 

@@ -132,7 +132,7 @@ void CCustomerDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CCustomerDlg::showError(const QString& text) {
-    m_context.prompter.inform(this, QStringLiteral("提示"), text, true);
+    m_context.prompter.warn(this, text);
 }
 
 void CCustomerDlg::loadList() {
@@ -175,8 +175,7 @@ void CCustomerDlg::addCustomer() {
     try {
         CustomerRepository customers(m_context.db);
         if (customers.exists(customer.name)) {
-            m_context.prompter.inform(this, QStringLiteral("提示"),
-                                      QStringLiteral("此客户名已存在，请重新输入！"));
+            m_context.prompter.notice(this, QStringLiteral("此客户名已存在，请重新输入！"));
             return;
         }
         customers.add(customer);

@@ -94,7 +94,7 @@ void CCustomerFindDlg::search() {
                 : customers.search(kFields[qMax(0, m_field->currentIndex())], m_text->text());
         m_grid->appendRows(std::move(found.rows()));
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     m_count->setText(countText(m_grid->dataRowCount()));
 }

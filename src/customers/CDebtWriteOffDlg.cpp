@@ -151,7 +151,7 @@ void CDebtWriteOffDlg::loadOrders() {
         m_owed->setText(Accounts::totalDebtText(m_context.db, m_customer));
         m_amount->setText(withoutMinus(m_owed->text()));
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
 }
 
@@ -160,7 +160,7 @@ void CDebtWriteOffDlg::loadBalance() {
         if (const auto balance = DepositLedger(m_context.db).balanceText(m_customer))
             m_balance->setText(*balance);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
 }
 
@@ -170,7 +170,7 @@ void CDebtWriteOffDlg::loadHistory() {
             m_history->appendRow(
                 {AccountWidgets::gridTime(r.time), r.owed, r.amount, r.handler, r.remark});
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
 }
 
@@ -224,11 +224,10 @@ void CDebtWriteOffDlg::writeOff() {
     try {
         showSettled(request, DebtWriteOff(m_context.db).writeOff(request));
     } catch (const WriteOffError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text());
+        m_context.prompter.notice(this, e.text());
         return;
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("保存失败!没有操作成功！\n") + e.text(), true);
+        m_context.prompter.warn(this, QStringLiteral("保存失败!没有操作成功！\n") + e.text());
         return;
     }
     m_context.prompter.inform(this, AccountWidgets::programCaption(), QStringLiteral("核销成功！"));
@@ -260,7 +259,7 @@ void CDebtWriteOffDlg::clearHistory() {
     try {
         DebtWriteOff(m_context.db).clearHistory(m_customer);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
         return;
     }
     m_history->deleteNonFixedRows();

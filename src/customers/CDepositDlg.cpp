@@ -124,7 +124,7 @@ void CDepositDlg::loadHistory() {
         if (!history.isEmpty())
             m_balance->setText(history.constLast().balance);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
 }
 
@@ -144,7 +144,7 @@ void CDepositDlg::save() {
                     .record(m_customer, movementTime(), m_type->currentIndex() == 1, amount,
                             m_handler->text(), m_remark->text());
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
         return;
     }
     const int row = m_grid->appendRow(cellsOf(entry));

@@ -7,10 +7,6 @@
 #include "ui/AppContext.h"
 #include "ui/CommandTable.h"
 
-namespace {
-const QString kPrompt = QStringLiteral("提示");
-}
-
 OrderFlow::OrderFlow(OrderScreen& screen, QObject* parent) : QObject(parent), m_screen(screen) {
     connect(&m_screen, &OrderScreen::customerChanging, this, [this] {
         m_stored = false;
@@ -19,7 +15,11 @@ OrderFlow::OrderFlow(OrderScreen& screen, QObject* parent) : QObject(parent), m_
 }
 
 void OrderFlow::inform(const QString& text, bool warning) {
-    m_screen.context().prompter.inform(m_screen.dialogParent(), kPrompt, text, warning);
+    Prompter& prompter = m_screen.context().prompter;
+    if (warning)
+        prompter.warn(m_screen.dialogParent(), text);
+    else
+        prompter.notice(m_screen.dialogParent(), text);
 }
 
 bool OrderFlow::refuseWithout(int permission) {

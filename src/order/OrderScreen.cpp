@@ -120,7 +120,7 @@ bool OrderScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OrderScreen::showDatabaseError(const QString& text) {
-    m_context.prompter.inform(m_parent, QStringLiteral("提示"), text, true);
+    m_context.prompter.warn(m_parent, text);
 }
 
 // --- customer panel ---------------------------------------------------------
@@ -230,8 +230,7 @@ void OrderScreen::refreshTotalDebt() {
         m_checkout.totalDebt = Accounts::totalDebtText(m_context.db, m_customer);
     } catch (const DbError&) {
         showCheckout();
-        m_context.prompter.inform(m_parent, QStringLiteral("提示"),
-                                  QStringLiteral("显示总欠款失败"), true);
+        m_context.prompter.warn(m_parent, QStringLiteral("显示总欠款失败"));
     }
     showCheckout();
 }
@@ -295,7 +294,7 @@ void OrderScreen::onCategoryChosen(int index) {
 }
 
 void OrderScreen::refuseOutOfBounds() {
-    m_context.prompter.inform(m_parent, QStringLiteral("提示"), OrderMath::outOfBoundsText());
+    m_context.prompter.notice(m_parent, OrderMath::outOfBoundsText());
 }
 
 void OrderScreen::onPriceDoubleClicked(int row) {

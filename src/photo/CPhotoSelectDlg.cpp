@@ -4,6 +4,7 @@
 #include "photo/CImagePreviewWnd.h"
 #include "photo/CShellFolderTree.h"
 #include "photo/PhotoCopy.h"
+#include "photo/PhotoSelectSettings.h"
 #include "photo/ThumbnailList.h"
 #include "pricing/PriceRepository.h"
 #include "store/BackgroundTask.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Setting");
-const QString kCopyKey = QStringLiteral("CopyFileAfterSlectPic");
 constexpr int kStartType = 3; // the fourth business type is chosen at start
 
 template <typename T> T* withId(T* widget, int ctrlId, const char* objectName) {
@@ -59,8 +58,7 @@ CPhotoSelectDlg::CPhotoSelectDlg(AppContext& context, const QString& owner, Orde
     fillTypes();
     m_target->setText(
         PhotoCopy::defaultTargetFolder(m_context.clock.now(), PhotoCopy::defaultTargetBase()));
-    m_copySwitch->setChecked(ProfileFile(m_context.files.bakIni()).readInt(kSection, kCopyKey, 0) ==
-                             1);
+    m_copySwitch->setChecked(PhotoSelectSettings::copyAfterSelect(m_context.files));
     resize(1200, 760);
 }
 
@@ -210,7 +208,7 @@ void CPhotoSelectDlg::connectControls() {
 // --- the business cascade ---
 
 void CPhotoSelectDlg::showDatabaseError(const QString& text) {
-    m_context.prompter.inform(this, QStringLiteral("提示"), text, true);
+    m_context.prompter.warn(this, text);
 }
 
 void CPhotoSelectDlg::fillTypes() {
@@ -372,9 +370,9 @@ void CPhotoSelectDlg::chooseTarget() {
 }
 
 void CPhotoSelectDlg::onCopySwitchClicked(bool on) {
-    const ProfileFile bak(m_context.files.bakIni());
-    if (!bak.writeInt(kSection, kCopyKey, on ? 1 : 0))
-        informNotSaved(m_context.prompter, this, bak.writeError());
+    QString whyNot;
+    if (!PhotoSelectSettings::saveCopyAfterSelect(m_context.files, on, &whyNot))
+        informNotSaved(m_context.prompter, this, whyNot);
 }
 
 PhotoCopy::Outcome CPhotoSelectDlg::copyWithProgress(const QString& target) {
@@ -426,24 +424,20 @@ void CPhotoSelectDlg::copyOut() {
     const QString target = m_target->text();
     const PhotoCopy::Outcome outcome = copyWithProgress(target);
     if (outcome.stopped) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("复制已停止：已复制%1张图片，还有%2张没有复制。")
-                                      .arg(outcome.copied)
-                                      .arg(outcome.notCopied),
-                                  true);
+        m_context.prompter.warn(this,
+                                QStringLiteral("复制已停止：已复制%1张图片，还有%2张没有复制。")
+                                    .arg(outcome.copied)
+                                    .arg(outcome.notCopied));
         return;
     }
     if (!outcome.allThere()) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("有%1张图片没能复制到指定文件夹：\n%2")
-                                      .arg(outcome.failed.size())
-                                      .arg(outcome.failed.join(u'\n')),
-                                  true);
+        m_context.prompter.warn(this, QStringLiteral("有%1张图片没能复制到指定文件夹：\n%2")
+                                          .arg(outcome.failed.size())
+                                          .arg(outcome.failed.join(u'\n')));
         return;
     }
-    if (m_context.prompter.ask(
-            this, QStringLiteral("提示"),
-            QStringLiteral("成功把选中的图片复制到指定文件夹，是否现在查看核对？")))
+    if (m_context.prompter.confirm(
+            this, QStringLiteral("成功把选中的图片复制到指定文件夹，是否现在查看核对？")))
         m_context.openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(target)));
 }
 

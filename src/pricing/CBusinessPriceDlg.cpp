@@ -166,8 +166,7 @@ CBusinessPriceDlg::Entry CBusinessPriceDlg::entry() const {
 }
 
 void CBusinessPriceDlg::refuseDuplicate() {
-    m_context.prompter.inform(this, QStringLiteral("提示"),
-                              QStringLiteral("已有此业务，请重新输入！"));
+    m_context.prompter.notice(this, QStringLiteral("已有此业务，请重新输入！"));
 }
 
 void CBusinessPriceDlg::addBusiness() {

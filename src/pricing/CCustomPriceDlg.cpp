@@ -264,8 +264,8 @@ void CCustomPriceDlg::batchAdjust() {
     showSpecialPrices(adjustment->pricesByRow);
     showDone(m_context, this, QStringLiteral("调价成功！"));
     if (adjustment->skipped > 0) {
-        m_context.prompter.inform(
-            this, QStringLiteral("提示"),
+        m_context.prompter.notice(
+            this,
             QStringLiteral("勾选的行中有%1行的单价不是数字，未调价。").arg(adjustment->skipped));
     }
 }

@@ -99,8 +99,7 @@ void CSqmPriceDlg::onRowClicked() {
 }
 
 void CSqmPriceDlg::refuseDuplicate() {
-    m_context.prompter.inform(this, QStringLiteral("提示"),
-                              QStringLiteral("已有此加工类型，请重新输入！"));
+    m_context.prompter.notice(this, QStringLiteral("已有此加工类型，请重新输入！"));
 }
 
 void CSqmPriceDlg::addMaterial() {

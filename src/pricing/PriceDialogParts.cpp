@@ -61,7 +61,7 @@ void setUpListGrid(CGridCtrl* grid, const QStringList& titles, const QList<int>&
 }
 
 void showDatabaseError(AppContext& context, QWidget* parent, const QString& text) {
-    context.prompter.inform(parent, QStringLiteral("提示"), text, true);
+    context.prompter.warn(parent, text);
 }
 
 void showDone(AppContext& context, QWidget* parent, const QString& text) {

@@ -7,12 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace {
-
-const QString kCaption = QStringLiteral("提示");
-
-} // namespace
-
 ReceiptPrintJob::ReceiptPrintJob(QWidget* parent, Prompter& prompter)
     : m_parent(parent), m_prompter(prompter), m_chooser(&ReceiptPrintJob::showPrintDialog) {}
 
@@ -37,7 +31,7 @@ bool ReceiptPrintJob::run(const Document& document) {
         return false;
     if (document(printer))
         return true;
-    m_prompter.inform(m_parent, kCaption, failureText(), true);
+    m_prompter.warn(m_parent, failureText());
     return false;
 }
 
@@ -56,7 +50,7 @@ bool PrintDepositReceipt(QWidget* parent, const DataFolderFiles& files,
         return printDepositReceiptOn(printer, files, *values);
     });
     if (nothingChosen) {
-        prompter.inform(parent, kCaption, QStringLiteral("请选择要打印的记录"));
+        prompter.notice(parent, QStringLiteral("请选择要打印的记录"));
         return false;
     }
     return printed;

@@ -138,7 +138,10 @@ CHistoryQueryDlg::CHistoryQueryDlg(AppContext& context, QWidget* parent,
 }
 
 void CHistoryQueryDlg::inform(const QString& text, bool warning) {
-    m_context.prompter.inform(this, QStringLiteral("提示"), text, warning);
+    if (warning)
+        m_context.prompter.warn(this, text);
+    else
+        m_context.prompter.notice(this, text);
 }
 
 bool CHistoryQueryDlg::refuseWithout(int permission) {

@@ -1,8 +1,10 @@
 #include "reports/ReportCommands.h"
 
+#include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
+#include "reports/CSalesStatDlg.h"
+#include "reports/CStatSelectDlg.h"
 #include "reports/SpreadsheetExport.h"
-#include "reports/StatisticsDialogs.h"
 #include "ui/AppContext.h"
 #include "ui/CashierScreen.h"
 #include "ui/CommandContext.h"

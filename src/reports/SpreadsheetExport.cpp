@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kPrompt = QStringLiteral("提示");
-
 // The folder the operator last saved a statistics export into, kept in
 // Bak.ini so that the save dialog opens there again after a restart too.
 const QString kExportSection = QStringLiteral("Setting");
@@ -51,8 +49,8 @@ void writeAndOffer(AppContext& context, QWidget* parent, const QString& path,
             QStringLiteral("无法创建Excel应用！\n%1").arg(QString::fromStdString(e.what())), true);
         return;
     }
-    if (context.prompter.ask(parent, kPrompt,
-                             QStringLiteral("数据已成功导出到excel表格！是否现在编辑查看？")))
+    if (context.prompter.confirm(parent,
+                                 QStringLiteral("数据已成功导出到excel表格！是否现在编辑查看？")))
         context.openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -67,7 +65,7 @@ void ExportOrderHistory(AppContext& context, QWidget* parent, const HistoryList&
     try {
         rows = OrderHistorySheet(context.db, orders);
     } catch (const DbError& e) {
-        context.prompter.inform(parent, kPrompt, e.text(), true);
+        context.prompter.warn(parent, e.text());
         return;
     }
     writeAndOffer(context, parent, context.files.file(FixedExportName()), rows);
@@ -75,7 +73,7 @@ void ExportOrderHistory(AppContext& context, QWidget* parent, const HistoryList&
 
 void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCtrl* grid) {
     if (grid->rowCount() == 0 || grid->columnCount() == 0) {
-        context.prompter.inform(parent, kPrompt, QStringLiteral("没有导出的数据。"));
+        context.prompter.notice(parent, QStringLiteral("没有导出的数据。"));
         return;
     }
     QString path = context.prompter.saveFileName(

@@ -3,9 +3,7 @@
 #include "order/Order.h"
 #include "scan/ScanRules.h"
 #include "store/Database.h"
-#include "store/DataStore.h"
 #include "store/ListFile.h"
-#include "store/ProfileFile.h"
 #include "store/TextNumber.h"
 
 #include <QDir>
@@ -73,17 +71,6 @@ int BracketQuantity(const QString& name, bool quantityOn) {
     if (open < 0 || close < 0 || open > close)
         return 1;
     return PiecesWithinBounds(TextNumber::leadingInt(name.mid(open + 1, close - open - 1)));
-}
-
-BusinessScanSettings ReadBusinessScanSettings(const DataFolderFiles& files) {
-    const ProfileFile bak(files.bakIni());
-    const QString section = QStringLiteral("ScanYWSetting");
-    BusinessScanSettings s;
-    s.albums = bak.readInt(section, QStringLiteral("Scanxcyw"), 1) != 0;
-    s.singles = bak.readInt(section, QStringLiteral("Scandpyw"), 0) != 0;
-    s.albumQuantity = bak.readInt(section, QStringLiteral("Scanxcsl"), 1) != 0;
-    s.singleQuantity = bak.readInt(section, QStringLiteral("Scandpsl"), 1) != 0;
-    return s;
 }
 
 QString BusinessScanList::totalMoneyText() const {

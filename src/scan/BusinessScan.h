@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/BusinessScanSettings.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,7 +9,6 @@
 
 class Database;
 class Order;
-class DataFolderFiles;
 
 // One business of the price owner's list, as the business scan matches it.
 struct BusinessEntry {
@@ -52,15 +53,6 @@ struct BusinessScanRow {
     QString subtotal;
     QString remark;
 };
-
-// The switches of Bak.ini [ScanYWSetting] a scan uses.
-struct BusinessScanSettings {
-    bool albums = true;         // Scanxcyw
-    bool singles = false;       // Scandpyw
-    bool albumQuantity = true;  // Scanxcsl
-    bool singleQuantity = true; // Scandpsl
-};
-BusinessScanSettings ReadBusinessScanSettings(const DataFolderFiles& files);
 
 // The folder a business scan reads, with its direct entries in name order:
 // the only part of the scan that touches the disk, so that it can run where a

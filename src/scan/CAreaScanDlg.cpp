@@ -253,7 +253,7 @@ void CAreaScanDlg::loadTypes(const QString& owner) {
         if (!types.isEmpty())
             m_priceLabel->setText(types.first().special);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     m_types->setCurrentIndex(m_types->count() > 0 ? 0 : -1);
 }
@@ -314,8 +314,7 @@ void CAreaScanDlg::scanFolder() {
     // Read once, so that the whole scan follows the same rules.
     m_recognition = ReadScanRecognition(m_context.files);
     if (m_folderEdit->text().isEmpty()) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("请选择要扫描的文件夹！"));
+        m_context.prompter.notice(this, QStringLiteral("请选择要扫描的文件夹！"));
         return;
     }
     m_status->setText(QStringLiteral("正在扫描中....."));
@@ -427,9 +426,8 @@ void CAreaScanDlg::scanSingleFile() {
     file.widthCm = m.widthCm;
     file.heightCm = m.heightCm;
     if (!ApplyScannedFile(m_list, file, recognition, defaults)) {
-        m_context.prompter.inform(this, QStringLiteral("提示"),
-                                  QStringLiteral("无法测量此文件的尺寸，未加入列表：\n%1")
-                                      .arg(QDir::toNativeSeparators(path)));
+        m_context.prompter.notice(this, QStringLiteral("无法测量此文件的尺寸，未加入列表：\n%1")
+                                            .arg(QDir::toNativeSeparators(path)));
         return;
     }
     ScanRow& added = m_list.editRows().last();
@@ -527,7 +525,7 @@ void CAreaScanDlg::onCellEdited(int row, int column) {
         m_list.editRows()[row - 1] = before;
         m_list.RecalcScanTotals();
         m_grid->setText(row, column, cellsOf(before).value(column - 1));
-        m_context.prompter.inform(this, QStringLiteral("提示"), OrderMath::outOfBoundsText());
+        m_context.prompter.notice(this, OrderMath::outOfBoundsText());
     }
     showFigures();
 }

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("ScanYWSetting");
 const QString kReady = QStringLiteral("状态：准备就绪");
 } // namespace
 
@@ -28,10 +27,10 @@ CBusinessScanDlg::CBusinessScanDlg(AppContext& context, const QString& priceOwne
     setProperty("ctrlId", 176);
     buildControls();
     loadBusinesses(priceOwner);
-    const ProfileFile bak(m_context.files.bakIni());
-    m_albums->setChecked(bak.readInt(kSection, QStringLiteral("Scanxcyw"), 1) != 0);
-    m_singles->setChecked(bak.readInt(kSection, QStringLiteral("Scandpyw"), 0) != 0);
-    m_subfolders->setChecked(bak.readInt(kSection, QStringLiteral("SubFloder"), 1) != 0);
+    const BusinessScanSettings settings = BusinessScanSettingsFile::read(m_context.files);
+    m_albums->setChecked(settings.albums);
+    m_singles->setChecked(settings.singles);
+    m_subfolders->setChecked(settings.subfolders);
 }
 
 void CBusinessScanDlg::buildControls() {
@@ -120,16 +119,18 @@ void CBusinessScanDlg::loadBusinesses(const QString& owner) {
     try {
         m_entries = LoadBusinessList(m_context.db, owner);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
 }
 
 void CBusinessScanDlg::storeSwitches() {
-    const ProfileFile bak(m_context.files.bakIni());
-    if (!(bak.writeInt(kSection, QStringLiteral("Scanxcyw"), m_albums->isChecked() ? 1 : 0) &&
-          bak.writeInt(kSection, QStringLiteral("Scandpyw"), m_singles->isChecked() ? 1 : 0) &&
-          bak.writeInt(kSection, QStringLiteral("SubFloder"), m_subfolders->isChecked() ? 1 : 0)))
-        informNotSaved(m_context.prompter, this, bak.writeError());
+    BusinessScanSettings settings;
+    settings.albums = m_albums->isChecked();
+    settings.singles = m_singles->isChecked();
+    settings.subfolders = m_subfolders->isChecked();
+    QString whyNot;
+    if (!BusinessScanSettingsFile::saveScanSwitches(m_context.files, settings, &whyNot))
+        informNotSaved(m_context.prompter, this, whyNot);
 }
 
 void CBusinessScanDlg::chooseFolder() {
@@ -146,7 +147,7 @@ void CBusinessScanDlg::scan() {
         return;
     storeSwitches();
     // The rules are read once per scan, so every name of it follows the same table.
-    const BusinessScanSettings settings = ReadBusinessScanSettings(m_context.files);
+    const BusinessScanSettings settings = BusinessScanSettingsFile::read(m_context.files);
     const QList<BusinessRule> rules = LoadBusinessRules(m_context.files.businessRuleFile());
     m_scanning = true;
     m_status->setText(QStringLiteral("状态：正在扫描……"));

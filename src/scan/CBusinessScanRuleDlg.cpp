@@ -1,5 +1,6 @@
 #include "scan/CBusinessScanRuleDlg.h"
 
+#include "scan/BusinessScanSettings.h"
 #include "store/ProfileFile.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
@@ -13,8 +14,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kSection = QStringLiteral("ScanYWSetting");
-
 QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -92,11 +91,11 @@ void CBusinessScanRuleDlg::buildControls() {
 }
 
 void CBusinessScanRuleDlg::loadSettings() {
-    const ProfileFile bak(m_context.files.bakIni());
-    m_albumQuantity->setChecked(bak.readInt(kSection, QStringLiteral("Scanxcsl"), 1) != 0);
-    m_singleQuantity->setChecked(bak.readInt(kSection, QStringLiteral("Scandpsl"), 1) != 0);
-    m_qian1->setText(bak.readString(kSection, QStringLiteral("qian1"), QStringLiteral("本")));
-    m_qian2->setText(bak.readString(kSection, QStringLiteral("qian2"), QStringLiteral("件")));
+    const BusinessScanSettings settings = BusinessScanSettingsFile::read(m_context.files);
+    m_albumQuantity->setChecked(settings.albumQuantity);
+    m_singleQuantity->setChecked(settings.singleQuantity);
+    m_qian1->setText(settings.qian1);
+    m_qian2->setText(settings.qian2);
 }
 
 void CBusinessScanRuleDlg::fillCategories() {
@@ -139,9 +138,8 @@ void CBusinessScanRuleDlg::addRule() {
     for (const BusinessRule& other : rules()) {
         if (other.keyword == rule.keyword && other.category == rule.category &&
             other.name == rule.name) {
-            m_context.prompter.inform(
-                this, QStringLiteral("提示"),
-                QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
+            m_context.prompter.notice(
+                this, QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
             return;
         }
     }
@@ -156,16 +154,13 @@ void CBusinessScanRuleDlg::deleteRule() {
 }
 
 void CBusinessScanRuleDlg::done(int result) {
-    const ProfileFile bak(m_context.files.bakIni());
+    BusinessScanSettings settings;
+    settings.albumQuantity = m_albumQuantity->isChecked();
+    settings.singleQuantity = m_singleQuantity->isChecked();
+    settings.qian1 = m_qian1->text();
+    settings.qian2 = m_qian2->text();
     QString whyNot;
-    if (!(bak.writeInt(kSection, QStringLiteral("Scanxcsl"),
-                       m_albumQuantity->isChecked() ? 1 : 0) &&
-          bak.writeInt(kSection, QStringLiteral("Scandpsl"),
-                       m_singleQuantity->isChecked() ? 1 : 0) &&
-          bak.writeString(kSection, QStringLiteral("qian1"), m_qian1->text()) &&
-          bak.writeString(kSection, QStringLiteral("qian2"), m_qian2->text())))
-        whyNot = bak.writeError();
-    else
+    if (BusinessScanSettingsFile::saveRuleSwitches(m_context.files, settings, &whyNot))
         SaveBusinessRules(m_context.files.businessRuleFile(), rules(), &whyNot);
     if (!whyNot.isEmpty())
         informNotSaved(m_context.prompter, this, whyNot);

@@ -106,7 +106,7 @@ void CIrregularAreaDlg::loadTypes() {
         if (!types.isEmpty())
             m_price->setText(types.first().special);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     m_types->setCurrentIndex(m_types->count() > 0 ? 0 : -1);
 }
@@ -121,7 +121,7 @@ void CIrregularAreaDlg::onTypeChosen(int index) {
                 m_price->setText(row.special);
         }
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
 }
 
@@ -155,7 +155,7 @@ void CIrregularAreaDlg::addLine() {
                                      m_price->text(), figures.area, figures.money};
     for (const QString& figure : figuresOfLine) {
         if (!TextNumber::isSaneFigure(TextNumber::leadingDouble(figure))) {
-            m_context.prompter.inform(this, QStringLiteral("提示"), OrderMath::outOfBoundsText());
+            m_context.prompter.notice(this, OrderMath::outOfBoundsText());
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "scan/CScanRuleDlg.h"
 
 #include "pricing/PriceRepository.h"
+#include "scan/ScanRuleSettings.h"
 #include "store/DbError.h"
 #include "store/ProfileFile.h"
 #include "ui/AppContext.h"
@@ -18,10 +19,6 @@
 
 #include <functional>
 #include <tuple>
-
-namespace {
-const QString kSection = QStringLiteral("ScanSeting");
-}
 
 CScanRuleDlg::CScanRuleDlg(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context) {
@@ -112,23 +109,16 @@ void CScanRuleDlg::loadTypes() {
         names.sort();
         m_types->addItems(names);
     } catch (const DbError& e) {
-        m_context.prompter.inform(this, QStringLiteral("提示"), e.text(), true);
+        m_context.prompter.warn(this, e.text());
     }
     m_types->setCurrentIndex(m_types->count() > 0 ? 0 : -1);
 }
 
 void CScanRuleDlg::loadSettings() {
-    const ProfileFile bak(m_context.files.bakIni());
-    QString flag = bak.readString(kSection, QStringLiteral("flag"));
-    if (flag.isEmpty()) {
-        flag = QStringLiteral("张");
-        bak.writeString(kSection, QStringLiteral("flag"), flag);
-    }
-    m_suffixes->setText(flag);
-    m_quantityOn->setChecked(
-        Settings::readIntInitialisingAbsent(bak, kSection, QStringLiteral("blsum")) != 0);
-    m_typeOn->setChecked(
-        Settings::readIntInitialisingAbsent(bak, kSection, QStringLiteral("blpmj")) != 0);
+    const ScanRuleSettings settings = ScanRuleSettingsFile::readForDialog(m_context.files);
+    m_suffixes->setText(settings.suffixes);
+    m_quantityOn->setChecked(settings.quantityOn);
+    m_typeOn->setChecked(settings.typeOn);
 }
 
 void CScanRuleDlg::loadRules() {
@@ -149,9 +139,8 @@ bool CScanRuleDlg::acceptableKeyword(const QString& keyword) {
         return false;
     for (int r = 1; r < m_grid->rowCount(); ++r) {
         if (m_grid->text(r, 1) == keyword) {
-            m_context.prompter.inform(
-                this, QStringLiteral("提示"),
-                QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
+            m_context.prompter.notice(
+                this, QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
             return false;
         }
     }
@@ -210,13 +199,10 @@ void CScanRuleDlg::renumber() {
 }
 
 void CScanRuleDlg::save() {
-    const ProfileFile bak(m_context.files.bakIni());
+    const ScanRuleSettings settings{m_quantityOn->isChecked(), m_typeOn->isChecked(),
+                                    m_suffixes->text()};
     QString whyNot;
-    if (!(bak.writeInt(kSection, QStringLiteral("blsum"), m_quantityOn->isChecked() ? 1 : 0) &&
-          bak.writeInt(kSection, QStringLiteral("blpmj"), m_typeOn->isChecked() ? 1 : 0) &&
-          bak.writeString(kSection, QStringLiteral("flag"), m_suffixes->text())))
-        whyNot = bak.writeError();
-    else
+    if (ScanRuleSettingsFile::save(m_context.files, settings, &whyNot))
         SaveScanRules(m_context.files.scanRuleFile(), rules(), &whyNot);
     if (!whyNot.isEmpty())
         informNotSaved(m_context.prompter, this, whyNot);

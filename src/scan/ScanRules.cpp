@@ -1,8 +1,8 @@
 #include "scan/ScanRules.h"
 
+#include "scan/ScanRuleSettings.h"
 #include "store/DataStore.h"
 #include "store/ListFile.h"
-#include "store/ProfileFile.h"
 #include "store/TextNumber.h"
 
 #include <algorithm>
@@ -84,12 +84,11 @@ bool SaveScanRules(const QString& path, const QList<ScanRule>& rules, QString* w
 }
 
 ScanRecognition ReadScanRecognition(const DataFolderFiles& files) {
-    const ProfileFile bak(files.bakIni());
-    const QString section = QStringLiteral("ScanSeting");
+    const ScanRuleSettings settings = ScanRuleSettingsFile::read(files);
     ScanRecognition r;
-    r.suffixes = SplitSuffixList(bak.readString(section, QStringLiteral("flag")));
-    r.quantityOn = bak.readInt(section, QStringLiteral("blsum"), 0) != 0 && !r.suffixes.isEmpty();
-    r.typeOn = bak.readInt(section, QStringLiteral("blpmj"), 0) != 0;
+    r.suffixes = SplitSuffixList(settings.suffixes);
+    r.quantityOn = settings.quantityOn && !r.suffixes.isEmpty();
+    r.typeOn = settings.typeOn;
     if (r.typeOn)
         r.rules = LoadScanRules(files.scanRuleFile());
     return r;

@@ -87,7 +87,7 @@ bool CommandTable::execute(int id) {
     if (it == m_commands.constEnd())
         return false;
     if (it->permission && !m_session.has(*it->permission)) {
-        m_prompter.inform(m_promptParent, QStringLiteral("提示"), refusalText());
+        m_prompter.notice(m_promptParent, refusalText());
         return false;
     }
     // A copy: the handler may replace handlers or close the window.

@@ -3,6 +3,22 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+namespace {
+const QString kStandardCaption = QStringLiteral("提示");
+}
+
+void Prompter::notice(QWidget* parent, const QString& text) {
+    inform(parent, kStandardCaption, text, false);
+}
+
+void Prompter::warn(QWidget* parent, const QString& text) {
+    inform(parent, kStandardCaption, text, true);
+}
+
+bool Prompter::confirm(QWidget* parent, const QString& text, Answer byDefault) {
+    return ask(parent, kStandardCaption, text, byDefault);
+}
+
 void MessageBoxPrompter::inform(QWidget* parent, const QString& caption, const QString& text,
                                 bool warning) {
     if (warning)
@@ -37,6 +53,5 @@ QString MessageBoxPrompter::folderName(QWidget* parent, const QString& caption,
 }
 
 void informNotSaved(Prompter& prompter, QWidget* parent, const QString& whyNot) {
-    prompter.inform(parent, QStringLiteral("提示"),
-                    QStringLiteral("设置没有保存！\n%1").arg(whyNot), true);
+    prompter.warn(parent, QStringLiteral("设置没有保存！\n%1").arg(whyNot));
 }

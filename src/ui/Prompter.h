@@ -27,6 +27,12 @@ public:
                                  const QString& proposed, const QString& filter) = 0;
     virtual QString folderName(QWidget* parent, const QString& caption,
                                const QString& folder) = 0;
+
+    // The boxes most screens show, under the caption "提示": a notice, a
+    // warning (refusals, failures) and a Yes/No question.
+    void notice(QWidget* parent, const QString& text);
+    void warn(QWidget* parent, const QString& text);
+    bool confirm(QWidget* parent, const QString& text, Answer byDefault = Answer::No);
 };
 
 // Tells the operator that settings were not saved, and why; no success

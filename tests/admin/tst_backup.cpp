@@ -298,20 +298,25 @@ void TestBackup::copiesAndFoldersAreForTheOwnerOnly() {
 
 void TestBackup::automaticBackupAtExit_data() {
     QTest::addColumn<QString>("autoBak"); // empty: the key is absent
+    QTest::addColumn<bool>("pathStored");
     QTest::addColumn<bool>("copied");
-    QTest::newRow("absent") << QString() << false;
-    QTest::newRow("0") << QStringLiteral("0") << false;
-    QTest::newRow("2") << QStringLiteral("2") << false;
-    QTest::newRow("1, folder missing") << QStringLiteral("1") << true;
+    QTest::newRow("absent") << QString() << true << false;
+    QTest::newRow("0") << QStringLiteral("0") << true << false;
+    QTest::newRow("2") << QStringLiteral("2") << true << false;
+    QTest::newRow("1, folder missing") << QStringLiteral("1") << true << true;
+    QTest::newRow("1, no folder stored") << QStringLiteral("1") << false << true;
 }
 
 void TestBackup::automaticBackupAtExit() {
     QFETCH(QString, autoBak);
+    QFETCH(bool, pathStored);
     QFETCH(bool, copied);
     FreshDatabase data;
     const ProfileFile bakIni(data.folder.files().bakIni());
-    const QString folder = data.folder.filePath("missing/bak");
-    bakIni.writeString("BakSeting", "BakPath", folder);
+    const QString folder = pathStored ? data.folder.filePath("missing/bak")
+                                      : data.folder.files().defaultBackupFolder();
+    if (pathStored)
+        bakIni.writeString("BakSeting", "BakPath", folder);
     if (!autoBak.isEmpty())
         bakIni.writeString("BakSeting", "AutoBak", autoBak);
     const QString copy = ExitActions::runAutomaticBackup(data.db, data.folder.files(), kMoment);

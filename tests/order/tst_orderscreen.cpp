@@ -143,6 +143,7 @@ private Q_SLOTS:
     void deleteStoredOrder();
     void exportCurrentOrder();
     void receiptAfterSaveAndAlone();
+    void receiptAloneNeedsTheRightToSave();
 };
 
 void OrderScreenTest::startShowsDefaultPricesForGuest() {
@@ -594,6 +595,25 @@ void OrderScreenTest::receiptAfterSaveAndAlone() {
     c.window->commands().execute(1029);
     QVERIFY(QFileInfo(c.receiptPdf).size() > 0);
     QCOMPARE(c.window->orderScreen()->kept.orderTime, kMoment.addSecs(60));
+    QCOMPARE(orderReceiptTexts(c.window->orderScreen()->receiptValues()).time,
+             QString("时间:2025-03-05 14:31:07"));
+}
+
+void OrderScreenTest::receiptAloneNeedsTheRightToSave() {
+    Counter c;
+    c.receiptPdf = c.folder.filePath("receipt.pdf");
+    c.addBusiness("10寸");
+    Operator clerk;
+    clerk.login = "店员";
+    clerk.flags.fill(true);
+    clerk.set(Permission::SaveOrder, false);
+    c.context.session = OperatorSession::from(clerk);
+    c.clock.set(kMoment.addSecs(60));
+    c.window->commands().execute(1029);
+    QCOMPARE(c.prompter.shown().size(), 1);
+    QCOMPARE(c.prompter.lastText(), QString("您没有权限进行这项操作，请联系管理员获取操作权限。"));
+    QVERIFY(!QFileInfo::exists(c.receiptPdf));
+    QVERIFY(c.window->orderScreen()->kept.orderTime != kMoment.addSecs(60));
 }
 
 QTEST_MAIN(OrderScreenTest)

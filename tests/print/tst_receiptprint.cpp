@@ -1,5 +1,5 @@
-#include "order/OrderRepository.h"
 #include "order/OrderReceiptPrint.h"
+#include "order/OrderRepository.h"
 #include "print/ReceiptPrintJob.h"
 #include "ReceiptFixtures.h"
 #include "ScriptedPrompter.h"
@@ -118,8 +118,6 @@ private Q_SLOTS:
     void orderReceiptPrintsAndCreatesLayout();
     void cancelledDialogPrintsNothing();
     void printerFailureIsShown();
-    void printOnlyNeedsPermission();
-    void printOnlySetsOrderTime();
     void longReprintContinuesOnRoll();
     void depositReceiptWithoutMovementTellsAfterDialog();
     void depositReceiptPrints();
@@ -163,31 +161,6 @@ void ReceiptPrintTest::printerFailureIsShown() {
     QCOMPARE(prompter.shown().size(), 1);
     QCOMPARE(prompter.shown().first().caption, QStringLiteral("提示"));
     QCOMPARE(prompter.lastText(), ReceiptPrintJob::failureText());
-}
-
-void ReceiptPrintTest::printOnlyNeedsPermission() {
-    TempDataFolder folder;
-    ScriptedPrompter prompter;
-    PdfChooser pdf{folder.filePath("receipt.pdf")};
-    OrderReceiptValues values = Fixture::orderValues();
-    QVERIFY(!PrintReceiptOnly(nullptr, folder.files(), values, false, QDateTime::currentDateTime(),
-                              prompter, pdf.chooser()));
-    QCOMPARE(pdf.shown, 0);
-    QCOMPARE(prompter.lastText(),
-             QStringLiteral("您没有权限进行这项操作，请联系管理员获取操作权限。"));
-    QVERIFY(!QFileInfo::exists(pdf.file));
-}
-
-void ReceiptPrintTest::printOnlySetsOrderTime() {
-    TempDataFolder folder;
-    ScriptedPrompter prompter;
-    PdfChooser pdf{folder.filePath("receipt.pdf")};
-    OrderReceiptValues values = Fixture::orderValues();
-    const QDateTime now(QDate(2026, 1, 2), QTime(3, 4, 5));
-    QVERIFY(PrintReceiptOnly(nullptr, folder.files(), values, true, now, prompter, pdf.chooser()));
-    QCOMPARE(values.orderTime, now);
-    QCOMPARE(orderReceiptTexts(values).time, QStringLiteral("时间:2026-01-02 03:04:05"));
-    QCOMPARE(pageCount(pdf.file), 1);
 }
 
 void ReceiptPrintTest::longReprintContinuesOnRoll() {

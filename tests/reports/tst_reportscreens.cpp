@@ -8,9 +8,10 @@
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
 #include "order/OrderRepository.h"
+#include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
+#include "reports/CSalesStatDlg.h"
 #include "reports/SpreadsheetExport.h"
-#include "reports/StatisticsDialogs.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
 

@@ -2,6 +2,7 @@
 #include "scan/AreaScan.h"
 #include "scan/BusinessScan.h"
 #include "scan/ScanRules.h"
+#include "scan/ScanRuleSettings.h"
 #include "store/ProfileFile.h"
 #include "TestData.h"
 
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void matchScanRule_data();
     void matchScanRule();
     void recognitionReadOncePerScan();
+    void scanRuleSettingsOfMissingFile();
+    void businessScanSettingsKeepEachDialogsKeys();
     void mergeRows_data();
     void mergeRows();
     void mergesAndTotalsStayWithinBounds();
@@ -106,8 +109,8 @@ void ScanRulesTest::quantityFromName_data() {
     QTest::newRow("switched off") << "12张.jpg" << false << QStringList{"张"} << 1;
     QTest::newRow("first occurrence") << "A12张B5张.jpg" << true << QStringList{"张"} << 12;
     QTest::newRow("no suffixes") << "12张.jpg" << true << QStringList{} << 1;
-    QTest::newRow("a date, not a quantity") << "20251203123000张.jpg" << true << QStringList{"张"}
-                                            << kMostPieces;
+    QTest::newRow("a date, not a quantity")
+        << "20251203123000张.jpg" << true << QStringList{"张"} << kMostPieces;
     QTest::newRow("most pieces") << "999999张.jpg" << true << QStringList{"张"} << 999999;
 }
 
@@ -167,6 +170,54 @@ void ScanRulesTest::recognitionReadOncePerScan() {
     r = ReadScanRecognition(dir.files());
     QVERIFY(r.quantityOn);
     QCOMPARE(r.suffixes, QStringList({"张", "份"}));
+}
+
+void ScanRulesTest::scanRuleSettingsOfMissingFile() {
+    TempDataFolder dir;
+    const ScanRuleSettings scanned = ScanRuleSettingsFile::read(dir.files());
+    QVERIFY(!scanned.quantityOn);
+    QVERIFY(!scanned.typeOn);
+    QVERIFY(scanned.suffixes.isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.files().bakIni())); // a scan writes nothing
+
+    const ScanRuleSettings shown = ScanRuleSettingsFile::readForDialog(dir.files());
+    QCOMPARE(shown.suffixes, QString("张"));
+    const ProfileFile bak(dir.files().bakIni());
+    QCOMPARE(bak.readString("ScanSeting", "blsum"), QString("0"));
+    QCOMPARE(bak.readString("ScanSeting", "blpmj"), QString("0"));
+    // Once the rules dialog has opened, the next scan reads what it showed.
+    const ScanRuleSettings next = ScanRuleSettingsFile::read(dir.files());
+    QCOMPARE(next.suffixes, shown.suffixes);
+    QCOMPARE(next.quantityOn, shown.quantityOn);
+    QCOMPARE(next.typeOn, shown.typeOn);
+}
+
+void ScanRulesTest::businessScanSettingsKeepEachDialogsKeys() {
+    TempDataFolder dir;
+    const BusinessScanSettings absent = BusinessScanSettingsFile::read(dir.files());
+    QVERIFY(absent.albums);
+    QVERIFY(!absent.singles);
+    QVERIFY(absent.subfolders);
+    QVERIFY(absent.albumQuantity);
+    QVERIFY(absent.singleQuantity);
+    QCOMPARE(absent.qian1, QString("本"));
+    QCOMPARE(absent.qian2, QString("件"));
+
+    // The rules dialog closes inside the scan dialog, which stores its own
+    // switches afterwards: neither may overwrite the other's keys.
+    BusinessScanSettings rules;
+    rules.albumQuantity = false;
+    rules.qian2 = "张";
+    BusinessScanSettings scan;
+    scan.singles = true;
+    scan.albumQuantity = true;
+    QString whyNot;
+    QVERIFY(BusinessScanSettingsFile::saveRuleSwitches(dir.files(), rules, &whyNot));
+    QVERIFY(BusinessScanSettingsFile::saveScanSwitches(dir.files(), scan, &whyNot));
+    const BusinessScanSettings stored = BusinessScanSettingsFile::read(dir.files());
+    QVERIFY(stored.singles);
+    QVERIFY(!stored.albumQuantity);
+    QCOMPARE(stored.qian2, QString("张"));
 }
 
 void ScanRulesTest::mergeRows_data() {

@@ -142,7 +142,7 @@ int runBusinessScan(QStringList args, ToolIo io) {
     const QList<BusinessEntry> entries =
         LoadBusinessList(db, PriceRepository(db).ownerFor(customer));
     BusinessScanList list;
-    list.scan(folder, ReadBusinessScanSettings(files), entries,
+    list.scan(folder, BusinessScanSettingsFile::read(files), entries,
               LoadBusinessRules(files.businessRuleFile()));
     for (const BusinessScanRow& r : list.rows())
         io.out << join({r.category, r.name, r.unit, r.price, r.quantity, r.subtotal, r.remark})
