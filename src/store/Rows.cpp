@@ -120,7 +120,9 @@ struct Rows::DriverRows {
 };
 
 Rows::Lock::Lock(sqlite3_mutex* m) : mutex(m) {
-    sqlite3_mutex_enter(mutex); // no lock at all in single-thread builds of the engine
+    // Without a mutex (read through the driver, or a single-thread build of
+    // the engine) this takes no lock at all.
+    sqlite3_mutex_enter(mutex);
 }
 
 Rows::Lock::~Lock() {
