@@ -21,15 +21,15 @@ QString flagColumns() {
     return names.join(u',');
 }
 
-Operator readOperator(const QSqlQuery& q) {
+Operator readOperator(const Rows& q) {
     Operator op;
-    op.id = q.value(0).toLongLong();
-    op.login = q.value(1).toString();
-    op.fullName = q.value(2).toString();
-    op.telephone = q.value(3).toString();
-    op.passwordHash = q.value(4).toString();
+    op.id = q.integer(0);
+    op.login = q.text(1);
+    op.fullName = q.text(2);
+    op.telephone = q.text(3);
+    op.passwordHash = q.text(4);
     for (int i = 0; i < kPermissionCount; ++i)
-        op.flags[i] = TextNumber::leadingInt(q.value(5 + i).toString()) != 0;
+        op.flags[i] = TextNumber::leadingInt(q.text(5 + i)) != 0;
     return op;
 }
 
@@ -62,7 +62,7 @@ QVariantList detailValues(const Operator& op) {
 
 QList<Operator> OperatorRepository::all() {
     QList<Operator> list;
-    QSqlQuery q = m_db.exec(selectAll() + QStringLiteral(" order by bh"));
+    Rows q = m_db.rows(selectAll() + QStringLiteral(" order by bh"));
     while (q.next())
         list.append(readOperator(q));
     return list;
@@ -70,7 +70,7 @@ QList<Operator> OperatorRepository::all() {
 
 std::optional<Operator> OperatorRepository::findByLogin(const QString& login) {
     std::optional<Operator> found;
-    QSqlQuery q = m_db.exec(selectAll() + QStringLiteral(" where logo=? order by bh"), {login});
+    Rows q = m_db.rows(selectAll() + QStringLiteral(" where logo=? order by bh"), {login});
     while (q.next())
         found = readOperator(q);
     return found;

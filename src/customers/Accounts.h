@@ -9,19 +9,15 @@ class Database;
 namespace Accounts {
 
 // The sum of xs − (je − yh) over the customer's orders where it is below
-// zero, "%.2lf": zero or negative. Computed by the database in one query.
+// zero, "%.2lf": zero or negative. Computed by the database in one query
+// (DebtQueries).
 QString totalDebtText(Database& db, const QString& customer);
 double totalDebt(Database& db, const QString& customer);
-
-// The SQL expression of an lsdj row's d = xs − (je − yh), each text read as
-// its leading number (0 when there is none). Every query of debts uses it.
-QString orderBalanceSql();
 
 // Whether an order's d is owed: below zero once rounded to the cent. Money
 // is kept to the cent, and binary arithmetic leaves a paid order such as
 // 1020.00 − (1026.40 − 6.40) a hair below zero, which is no debt of "-0.00".
+// DebtQueries::owesSql is the same test in SQL.
 bool owes(double d);
-// The same test in SQL, on the SQL expression `d`.
-QString owesSql(const QString& d);
 
 } // namespace Accounts

@@ -1,7 +1,6 @@
 #include "customers/CustomerRepository.h"
 
 #include "store/Database.h"
-#include "store/Rows.h"
 
 #include <QSqlQuery>
 
@@ -51,7 +50,7 @@ QStringList CustomerList::rowOf(const Customer& c) {
 CustomerList CustomerRepository::select(const QString& where, const QVariantList& values) {
     CustomerList list;
     TextTable& rows = list.rows();
-    Rows q(m_db, kSelect + where + m_db.insertionOrder(), values);
+    Rows q = m_db.rows(kSelect + where + m_db.insertionOrder(), values);
     while (q.next())
         q.appendTo(rows, CustomerList::ColumnCount);
     return list;
@@ -63,8 +62,8 @@ CustomerList CustomerRepository::all() {
 
 QStringList CustomerRepository::names() {
     QStringList list;
-    Rows q(m_db, QStringLiteral("select kh from custominfo where kh is not null") +
-                     m_db.insertionOrder());
+    Rows q = m_db.rows(QStringLiteral("select kh from custominfo where kh is not null") +
+                       m_db.insertionOrder());
     while (q.next())
         list.append(q.text(0));
     return list;
@@ -82,16 +81,26 @@ bool CustomerRepository::exists(const QString& name) {
                .toInt() > 0;
 }
 
-void CustomerRepository::add(const Customer& c) {
+void CustomerRepository::add(const Customer& customer) {
+    addMany({customer});
+}
+
+void CustomerRepository::addMany(const QList<Customer>& customers) {
     Transaction transaction(m_db);
-    m_db.exec(QStringLiteral("insert into custominfo(kh,tel,dz,fzr,QQ,zjm) values(?,?,?,?,?,?)"),
-              {c.name, c.telephone, c.address, c.person, c.qq, c.mnemonic});
-    m_db.exec(QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) "
-                             "select ?,ywlx,ywlb,yw,dw,dj,tsj from ywkd where kh=?"),
-              {c.name, defaultPriceOwner()});
-    m_db.exec(QStringLiteral("insert into pmj(kh,jglx,jg,tsj) select ?,jglx,jg,tsj from pmj "
-                             "where kh=?"),
-              {c.name, defaultPriceOwner()});
+    PreparedStatement insert(
+        m_db, QStringLiteral("insert into custominfo(kh,tel,dz,fzr,QQ,zjm) values(?,?,?,?,?,?)"));
+    PreparedStatement copyBusiness(m_db,
+                                   QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) "
+                                                  "select ?,ywlx,ywlb,yw,dw,dj,tsj from ywkd "
+                                                  "where kh=?"));
+    PreparedStatement copyMaterials(m_db,
+                                    QStringLiteral("insert into pmj(kh,jglx,jg,tsj) "
+                                                   "select ?,jglx,jg,tsj from pmj where kh=?"));
+    for (const Customer& c : customers) {
+        insert.run({c.name, c.telephone, c.address, c.person, c.qq, c.mnemonic});
+        copyBusiness.run({c.name, defaultPriceOwner()});
+        copyMaterials.run({c.name, defaultPriceOwner()});
+    }
     transaction.commit();
 }
 

@@ -44,6 +44,9 @@ public:
     // Adds the customer together with its copy of every default price row, in
     // one transaction.
     void add(const Customer& customer);
+    // The same for many customers, in one transaction, each statement
+    // prepared once for all of them.
+    void addMany(const QList<Customer>& customers);
 
     // Deletes the customer with its price rows, in one transaction. Its orders,
     // deposit movements and write-offs stay under the name.

@@ -1,11 +1,10 @@
 #include "customers/DebtWriteOff.h"
 
 #include "customers/Accounts.h"
+#include "customers/DebtQueries.h"
 #include "customers/DepositLedger.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
-
-#include <QSqlQuery>
 
 #include <cmath>
 
@@ -25,15 +24,14 @@ struct OrderFigures {
 
 QList<OrderFigures> ordersOf(Database& db, const QString& customer) {
     QList<OrderFigures> list;
-    QSqlQuery q = db.exec(QStringLiteral("select 编号,dh,sj,xs,je,yh,%1 from lsdj where khmc=? "
-                                         "order by 编号")
-                              .arg(Accounts::orderBalanceSql()),
-                          {customer});
+    Rows q = db.rows(QStringLiteral("select 编号,dh,sj,xs,je,yh,%1 from lsdj where khmc=? "
+                                    "order by 编号")
+                         .arg(DebtQueries::orderBalanceSql()),
+                     {customer});
     while (q.next()) {
-        list.append(OrderFigures{q.value(0).toLongLong(), q.value(1).toString(),
-                                 readDateTime(q.value(2)), q.value(3).toString(),
-                                 leadingDouble(q.value(4).toString()),
-                                 leadingDouble(q.value(5).toString()), q.value(6).toDouble()});
+        list.append(OrderFigures{q.integer(0), q.text(1), readDateTime(q.value(2)), q.text(3),
+                                 leadingDouble(q.utf8(4)), leadingDouble(q.utf8(5)),
+                                 q.value(6).toDouble()});
     }
     return list;
 }
@@ -118,15 +116,27 @@ DebtWriteOff::Result DebtWriteOff::writeOff(const Request& request) {
     return result;
 }
 
+void DebtWriteOff::recordMany(const QList<Settlement>& settlements) {
+    Transaction transaction(m_db);
+    PreparedStatement settle(m_db, QStringLiteral("update lsdj set xs=? where dh=?"));
+    PreparedStatement record(
+        m_db, QStringLiteral("insert into hxjl(kh,sj,je,sje,jsr,bz) values(?,?,?,?,?,?)"));
+    for (const Settlement& s : settlements) {
+        for (const auto& [number, cash] : s.cashByOrder)
+            settle.run({cash, number});
+        const WriteOffRecord& r = s.record;
+        record.run({s.customer, m_db.dateTimeValue(r.time), r.owed, r.amount, r.handler, r.remark});
+    }
+    transaction.commit();
+}
+
 QList<WriteOffRecord> DebtWriteOff::history(const QString& customer) {
     QList<WriteOffRecord> list;
-    QSqlQuery q = m_db.exec(
-        QStringLiteral("select sj,je,sje,jsr,bz from hxjl where kh=? order by bh"), {customer});
-    while (q.next()) {
-        list.append(WriteOffRecord{readDateTime(q.value(0)), q.value(1).toString(),
-                                   q.value(2).toString(), q.value(3).toString(),
-                                   q.value(4).toString()});
-    }
+    Rows q = m_db.rows(QStringLiteral("select sj,je,sje,jsr,bz from hxjl where kh=? order by bh"),
+                       {customer});
+    while (q.next())
+        list.append(
+            WriteOffRecord{readDateTime(q.value(0)), q.text(1), q.text(2), q.text(3), q.text(4)});
     return list;
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -66,6 +67,17 @@ public:
     // selected debt and, from the deposit, a balance that does not cover the
     // whole selected debt; nothing is written then.
     Result writeOff(const Request& request);
+
+    // A write-off already settled: the orders' new cash received by order
+    // number and the record. The deposit movement, if any, is the ledger's.
+    struct Settlement {
+        QString customer;
+        QList<QPair<QString, QString>> cashByOrder; // dh, new xs
+        WriteOffRecord record;
+    };
+    // Writes many settlements as given, without checks, in one transaction,
+    // each statement prepared once for all of them.
+    void recordMany(const QList<Settlement>& settlements);
 
     QList<WriteOffRecord> history(const QString& customer);
     void clearHistory(const QString& customer);

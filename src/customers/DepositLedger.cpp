@@ -1,12 +1,11 @@
 #include "customers/DepositLedger.h"
 
 #include "store/Database.h"
-#include "store/Rows.h"
 #include "store/TextNumber.h"
 
 std::optional<QString> DepositLedger::balanceText(const QString& customer) {
-    Rows q(m_db, QStringLiteral("select ye from yck where kh=? order by bh desc limit 1"),
-           {customer});
+    Rows q = m_db.rows(QStringLiteral("select ye from yck where kh=? order by bh desc limit 1"),
+                       {customer});
     if (!q.next())
         return std::nullopt;
     return q.text(0);
@@ -16,18 +15,36 @@ QString DepositLedger::shownBalance(const QString& customer) {
     return balanceText(customer).value_or(QStringLiteral("0"));
 }
 
+namespace {
+
+const QString kInsertMovement =
+    QStringLiteral("insert into yck(kh,sj,lx,je,ye,jsr,bz) values(?,?,?,?,?,?,?)");
+
+QVariantList movementValues(Database& db, const DepositLedger::Movement& m,
+                            const QString& balance) {
+    return {m.customer, db.dateTimeValue(m.time), m.kind, m.amount, balance, m.handler, m.remark};
+}
+
+} // namespace
+
 QString DepositLedger::append(const Movement& m, double newBalance) {
     const QString balance = TextNumber::money(newBalance);
-    m_db.exec(
-        QStringLiteral("insert into yck(kh,sj,lx,je,ye,jsr,bz) values(?,?,?,?,?,?,?)"),
-        {m.customer, m_db.dateTimeValue(m.time), m.kind, m.amount, balance, m.handler, m.remark});
+    m_db.exec(kInsertMovement, movementValues(m_db, m, balance));
     return balance;
+}
+
+void DepositLedger::appendMany(const QList<QPair<Movement, double>>& movements) {
+    Transaction transaction(m_db);
+    PreparedStatement insert(m_db, kInsertMovement);
+    for (const auto& [movement, newBalance] : movements)
+        insert.run(movementValues(m_db, movement, TextNumber::money(newBalance)));
+    transaction.commit();
 }
 
 QList<DepositLedger::Entry> DepositLedger::history(const QString& customer) {
     QList<Entry> list;
-    Rows q(m_db, QStringLiteral("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh"),
-           {customer});
+    Rows q = m_db.rows(
+        QStringLiteral("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh"), {customer});
     while (q.next()) {
         list.append(Entry{q.integer(0), readDateTime(q.value(1)), q.text(2), q.text(3), q.text(4),
                           q.text(5), q.text(6)});
@@ -40,8 +57,8 @@ DepositLedger::Entry DepositLedger::record(const QString& customer, const QDateT
                                            const QString& handler, const QString& remark) {
     Transaction transaction(m_db);
     const double balance = TextNumber::leadingDouble(shownBalance(customer));
-    const QString signedAmount = (refund ? QStringLiteral("-") : QStringLiteral("+")) +
-                                 TextNumber::wholeCents(typedAmount);
+    const QString signedAmount =
+        (refund ? QStringLiteral("-") : QStringLiteral("+")) + TextNumber::wholeCents(typedAmount);
     const Movement movement{
         customer,     time,    refund ? QStringLiteral("退还") : QStringLiteral("充值"),
         signedAmount, handler, remark};

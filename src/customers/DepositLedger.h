@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,9 @@ public:
     // Writes a movement with its new balance "%.2lf" and returns that text.
     // Call inside the transaction that read the balance.
     QString append(const Movement& movement, double newBalance);
+    // Writes many movements, each with its new balance, in one transaction,
+    // the statement prepared once for all of them.
+    void appendMany(const QList<QPair<Movement, double>>& movements);
 
     struct Entry {
         qint64 id = 0; // bh

@@ -3,7 +3,6 @@
 #include "customers/DepositLedger.h"
 #include "order/OrderMath.h"
 #include "store/Database.h"
-#include "store/Rows.h"
 #include "store/TextNumber.h"
 
 #include <QSqlQuery>
@@ -64,6 +63,39 @@ void refuseFiguresOutOfBounds(const StoredOrder& order, const QList<OrderLine>& 
                                             "订单不能保存！"));
 }
 
+const QString kInsertOrder = QStringLiteral("insert into lsdj(dh,khmc,lxdh,sj,je,yh,xs,bz) "
+                                            "values(?,?,?,?,?,?,?,?)");
+const QString kInsertLine =
+    QStringLiteral("insert into djmx(dh,ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,xiangcefei,xj,"
+                   "bz) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+
+QVariantList orderValues(Database& db, const StoredOrder& order) {
+    return {order.number, order.customer, order.telephone, db.dateTimeValue(order.time),
+            order.total,  order.discount, order.cash,      order.remark};
+}
+
+QVariantList lineValues(const QString& number, const OrderLine& line) {
+    return {number,
+            line.at(OrderLine::Material),
+            line.at(OrderLine::Category),
+            line.at(OrderLine::Business),
+            line.at(OrderLine::Unit),
+            line.at(OrderLine::Length),
+            line.at(OrderLine::Width),
+            line.at(OrderLine::Price),
+            line.at(OrderLine::Quantity),
+            line.at(OrderLine::Area),
+            line.at(OrderLine::OutputFee),
+            line.at(OrderLine::MakingFee),
+            line.at(OrderLine::Subtotal),
+            line.at(OrderLine::Remark)};
+}
+
+void refuseEmptyNumber(const StoredOrder& order) {
+    if (order.number.isEmpty())
+        throw OrderSaveError(OrderSaveError::EmptyNumber, QStringLiteral("单号不能为空！"));
+}
+
 } // namespace
 
 bool OrderRepository::numberExists(const QString& number) {
@@ -75,8 +107,7 @@ std::optional<QString> OrderRepository::store(const StoredOrder& order,
                                               const QList<OrderLine>& lines,
                                               const std::optional<DepositPayment>& payment,
                                               const QString& replacing) {
-    if (order.number.isEmpty())
-        throw OrderSaveError(OrderSaveError::EmptyNumber, QStringLiteral("单号不能为空！"));
+    refuseEmptyNumber(order);
     refuseFiguresOutOfBounds(order, lines);
     std::optional<QString> newBalance;
     Transaction transaction(m_db);
@@ -92,22 +123,27 @@ std::optional<QString> OrderRepository::store(const StoredOrder& order,
         takeFromDeposit(m_db, order, *payment, &balance);
         newBalance = balance;
     }
-    m_db.exec(QStringLiteral("insert into lsdj(dh,khmc,lxdh,sj,je,yh,xs,bz) "
-                             "values(?,?,?,?,?,?,?,?)"),
-              {order.number, order.customer, order.telephone, m_db.dateTimeValue(order.time),
-               order.total, order.discount, order.cash, order.remark});
-    for (const OrderLine& line : lines) {
-        m_db.exec(QStringLiteral("insert into djmx(dh,ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,"
-                                 "shuchufei,xiangcefei,xj,bz) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                  {order.number, line.at(OrderLine::Material), line.at(OrderLine::Category),
-                   line.at(OrderLine::Business), line.at(OrderLine::Unit),
-                   line.at(OrderLine::Length), line.at(OrderLine::Width), line.at(OrderLine::Price),
-                   line.at(OrderLine::Quantity), line.at(OrderLine::Area),
-                   line.at(OrderLine::OutputFee), line.at(OrderLine::MakingFee),
-                   line.at(OrderLine::Subtotal), line.at(OrderLine::Remark)});
-    }
+    m_db.exec(kInsertOrder, orderValues(m_db, order));
+    for (const OrderLine& line : lines)
+        m_db.exec(kInsertLine, lineValues(order.number, line));
     transaction.commit();
     return newBalance;
+}
+
+void OrderRepository::storeMany(const QList<OrderRecord>& orders) {
+    for (const OrderRecord& r : orders) {
+        refuseEmptyNumber(r.order);
+        refuseFiguresOutOfBounds(r.order, r.lines);
+    }
+    Transaction transaction(m_db);
+    PreparedStatement insertOrder(m_db, kInsertOrder);
+    PreparedStatement insertLine(m_db, kInsertLine);
+    for (const OrderRecord& r : orders) {
+        insertOrder.run(orderValues(m_db, r.order));
+        for (const OrderLine& line : r.lines)
+            insertLine.run(lineValues(r.order.number, line));
+    }
+    transaction.commit();
 }
 
 std::optional<qint64> OrderRepository::entryOf(const QString& sql, const QVariantList& values) {
@@ -134,8 +170,8 @@ std::optional<qint64> OrderRepository::findEntry(const QString& number) {
 }
 
 std::optional<StoredOrder> OrderRepository::load(qint64 entry) {
-    Rows q(m_db, QStringLiteral("select %1 from lsdj where 编号=?").arg(StoredOrder::columns()),
-           {entry});
+    Rows q = m_db.rows(
+        QStringLiteral("select %1 from lsdj where 编号=?").arg(StoredOrder::columns()), {entry});
     if (!q.next())
         return std::nullopt;
     return StoredOrder::fromRow(q);
@@ -149,11 +185,11 @@ std::optional<StoredOrder> OrderRepository::loadByNumber(const QString& number) 
 QList<OrderLine> OrderRepository::lines(const QString& number) {
     // Lines come back in the order they were written.
     const QString order = m_db.insertionOrder();
-    Rows q(m_db,
-           QStringLiteral("select ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,xiangcefei,xj,bz "
-                          "from djmx where dh=?") +
-               order,
-           {number});
+    Rows q = m_db.rows(
+        QStringLiteral("select ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,xiangcefei,xj,bz "
+                       "from djmx where dh=?") +
+            order,
+        {number});
     QList<OrderLine> list;
     while (q.next()) {
         OrderLine line;

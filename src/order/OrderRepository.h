@@ -47,6 +47,12 @@ struct DepositPayment {
     QString handler; // the operator
 };
 
+// An order with its lines, as a bulk write takes them.
+struct OrderRecord {
+    StoredOrder order;
+    QList<OrderLine> lines;
+};
+
 // All SQL of stored orders (lsdj with its djmx lines).
 class OrderRepository {
 public:
@@ -62,6 +68,12 @@ public:
     std::optional<QString> store(const StoredOrder& order, const QList<OrderLine>& lines,
                                  const std::optional<DepositPayment>& payment,
                                  const QString& replacing = QString());
+
+    // Stores many orders with their lines in one transaction, each statement
+    // prepared once for all of them; no deposit moves. An empty number or a
+    // figure out of bounds is refused as by store() before anything is
+    // written; a number stored already fails on the unique index.
+    void storeMany(const QList<OrderRecord>& orders);
 
     // Navigation by entry order.
     std::optional<qint64> lastEntry();

@@ -2,13 +2,12 @@
 
 #include "customers/Customer.h"
 #include "store/Database.h"
-#include "store/Rows.h"
 
 namespace {
 
 QStringList firstColumn(Database& db, const QString& sql, const QVariantList& values) {
     QStringList list;
-    Rows q(db, sql, values);
+    Rows q = db.rows(sql, values);
     while (q.next())
         list.append(q.text(0));
     return list;
@@ -38,15 +37,19 @@ QStringList PriceRepository::categoriesOfType(const QString& owner, const QStrin
 
 QList<BusinessPrice> PriceRepository::readPrices(const QString& where, const QVariantList& values) {
     QList<BusinessPrice> list;
-    const QString rowId = m_db.isSqlite() ? QStringLiteral("rowid") : QStringLiteral("0");
-    Rows q(m_db,
-           QStringLiteral("select %1,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd ").arg(rowId) + where,
-           values);
+    const QString rowId = m_db.rowIdColumn();
+    Rows q = m_db.rows(QStringLiteral("select %1,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd ").arg(rowId) +
+                           where,
+                       values);
     while (q.next()) {
         list.append(BusinessPrice{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4),
                                   q.text(5), q.text(6), q.text(7)});
     }
     return list;
+}
+
+QList<BusinessPrice> PriceRepository::prices(const QString& owner) {
+    return readPrices(QStringLiteral("where kh=?") + m_db.insertionOrder(), {owner});
 }
 
 QList<BusinessPrice> PriceRepository::pricesOfType(const QString& owner, const QString& type) {
@@ -67,7 +70,8 @@ QList<BusinessPrice> PriceRepository::pricesOfCategory(const QString& owner,
 
 QList<MaterialPrice> PriceRepository::materials(const QString& owner) {
     QList<MaterialPrice> list;
-    Rows q(m_db, QStringLiteral("select distinct jglx,jg,tsj,by1 from pmj where kh=?"), {owner});
+    Rows q =
+        m_db.rows(QStringLiteral("select distinct jglx,jg,tsj,by1 from pmj where kh=?"), {owner});
     while (q.next())
         list.append(MaterialPrice{0, owner, q.text(0), q.text(1), q.text(2)});
     return list;
@@ -80,8 +84,8 @@ QStringList PriceRepository::categories(const QString& owner) {
 QList<BusinessPrice> PriceRepository::businessesOfCategory(const QString& owner,
                                                            const QString& category) {
     QList<BusinessPrice> list;
-    Rows q(m_db, QStringLiteral("select distinct yw,dw,tsj from ywkd where ywlb=? and kh=?"),
-           {category, owner});
+    Rows q = m_db.rows(QStringLiteral("select distinct yw,dw,tsj from ywkd where ywlb=? and kh=?"),
+                       {category, owner});
     while (q.next()) {
         BusinessPrice p;
         p.owner = owner;
@@ -148,10 +152,10 @@ QStringList PriceRepository::defaultMaterialNames() {
 
 QList<MaterialPrice> PriceRepository::materialRows(const QString& owner) {
     QList<MaterialPrice> list;
-    const QString rowId = m_db.isSqlite() ? QStringLiteral("rowid") : QStringLiteral("0");
+    const QString rowId = m_db.rowIdColumn();
     const QString order = m_db.insertionOrder();
-    Rows q(m_db, QStringLiteral("select %1,kh,jglx,jg,tsj from pmj where kh=?").arg(rowId) + order,
-           {owner});
+    Rows q = m_db.rows(
+        QStringLiteral("select %1,kh,jglx,jg,tsj from pmj where kh=?").arg(rowId) + order, {owner});
     while (q.next())
         list.append(MaterialPrice{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4)});
     return list;
@@ -184,6 +188,41 @@ void PriceRepository::changeMaterial(const QString& oldMaterial, const QString& 
     Transaction transaction(m_db);
     m_db.exec(QStringLiteral("update pmj set jglx=?,jg=?,tsj=? where jglx=?"),
               {material, price, price, oldMaterial});
+    transaction.commit();
+}
+
+void PriceRepository::insertMany(const QList<BusinessPrice>& rows) {
+    Transaction transaction(m_db);
+    PreparedStatement insert(
+        m_db, QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) values(?,?,?,?,?,?,?)"));
+    for (const BusinessPrice& p : rows)
+        insert.run({p.owner, p.type, p.category, p.name, p.unit, p.price, p.special});
+    transaction.commit();
+}
+
+void PriceRepository::insertMany(const QList<MaterialPrice>& rows) {
+    Transaction transaction(m_db);
+    PreparedStatement insert(m_db,
+                             QStringLiteral("insert into pmj(kh,jglx,jg,tsj) values(?,?,?,?)"));
+    for (const MaterialPrice& p : rows)
+        insert.run({p.owner, p.material, p.price, p.special});
+    transaction.commit();
+}
+
+void PriceRepository::setSpecialPricesByName(const QList<BusinessPrice>& rows) {
+    Transaction transaction(m_db);
+    PreparedStatement update(m_db, QStringLiteral("update ywkd set tsj=? where kh=? and ywlx=? "
+                                                  "and ywlb=? and yw=?"));
+    for (const BusinessPrice& p : rows)
+        update.run({p.special, p.owner, p.type, p.category, p.name});
+    transaction.commit();
+}
+
+void PriceRepository::setSpecialPricesByName(const QList<MaterialPrice>& rows) {
+    Transaction transaction(m_db);
+    PreparedStatement update(m_db, QStringLiteral("update pmj set tsj=? where kh=? and jglx=?"));
+    for (const MaterialPrice& p : rows)
+        update.run({p.special, p.owner, p.material});
     transaction.commit();
 }
 

@@ -37,6 +37,8 @@ public:
     // The owner whose prices a customer pays: itself with own prices, else the default.
     QString ownerFor(const QString& customer);
 
+    // Every business price row of the owner, in stored order.
+    QList<BusinessPrice> prices(const QString& owner);
     // The business types an owner's list holds, in the database's order.
     QStringList businessTypes(const QString& owner);
     // The categories of one business type, as the category box lists them.
@@ -78,6 +80,15 @@ public:
     // --- one customer's special prices, written to the rows they were read from ---
     enum class Table { Business, Material };
     void setSpecialPrices(Table table, const QList<QPair<qint64, QString>>& pricesByRow);
+
+    // --- bulk writes: each list in one transaction, its statement prepared once ---
+    // Stores the rows as given (owner, names, unit, price and special price).
+    void insertMany(const QList<BusinessPrice>& rows);
+    void insertMany(const QList<MaterialPrice>& rows);
+    // Writes each row's special price to the row of the same owner and
+    // type, category and name (material).
+    void setSpecialPricesByName(const QList<BusinessPrice>& rows);
+    void setSpecialPricesByName(const QList<MaterialPrice>& rows);
 
 private:
     QList<BusinessPrice> readPrices(const QString& where, const QVariantList& values);

@@ -1,11 +1,9 @@
 #include "reports/OrderHistory.h"
 
 #include "customers/Accounts.h"
-#include "customers/CustomerRepository.h"
 #include "order/OrderMath.h"
 #include "store/Database.h"
 #include "store/FixedDecimal.h"
-#include "store/Rows.h"
 #include "store/TextNumber.h"
 
 #include <cstring>
@@ -55,54 +53,28 @@ QByteArrayView shownStoredTime(QByteArrayView stored, char* out, QByteArray& oth
 
 } // namespace
 
-HistoryList QueryOrderHistory(Database& db, const HistoryFilter& f) {
-    QStringList conditions;
-    QVariantList values;
-    if (f.range) {
-        conditions.append(QStringLiteral("sj between ? and ?"));
-        values += f.range->bounds(db);
-    }
-    if (!f.number.isEmpty()) {
-        conditions.append(QStringLiteral("dh=?"));
-        values.append(f.number);
-    }
-    if (!f.customerPart.isEmpty()) {
-        // The pattern is tried once per distinct name (a few thousand) instead
-        // of once per order (a million); the names come from the index.
-        conditions.append(QStringLiteral("khmc in (with n as materialized (select distinct khmc "
-                                         "from lsdj) select khmc from n where khmc like ? "
-                                         "escape '\\')"));
-        values.append(containsPattern(f.customerPart));
-    }
-    if (!f.telephone.isEmpty()) {
-        conditions.append(QStringLiteral("lxdh=?"));
-        values.append(f.telephone);
-    }
-    QString sql = QStringLiteral("select dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj");
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    sql += QStringLiteral(" order by 编号");
-
+HistoryList QueryOrderHistory(Database& db, const HistoryFilter& filter) {
+    using Q = OrderHistoryQuery;
     HistoryList list;
     TextTable& rows = list.rows();
-    Rows q(db, sql, values);
+    Rows q = OrderHistoryQuery(db).run(filter);
     QByteArrayView cells[HistoryList::ColumnCount];
     char timeText[19];
     QByteArray otherTime;
     while (q.next()) {
-        const QByteArrayView total = q.utf8(4);
-        const QByteArrayView discount = q.utf8(5);
-        const QByteArrayView cash = q.utf8(6);
-        const QByteArrayView time = shownStoredTime(q.utf8(3), timeText, otherTime);
+        const QByteArrayView total = q.utf8(Q::Total);
+        const QByteArrayView discount = q.utf8(Q::Discount);
+        const QByteArrayView cash = q.utf8(Q::Cash);
+        const QByteArrayView time = shownStoredTime(q.utf8(Q::Time), timeText, otherTime);
         const double d = leadingDouble(cash) - (leadingDouble(total) - leadingDouble(discount));
         const std::string owed = Accounts::owes(d) ? fixedDecimal(d, 2) : std::string();
-        cells[HistoryList::Number] = q.utf8(0);
-        cells[HistoryList::Customer] = q.utf8(1);
-        cells[HistoryList::Telephone] = q.utf8(2);
+        cells[HistoryList::Number] = q.utf8(Q::Number);
+        cells[HistoryList::Customer] = q.utf8(Q::Customer);
+        cells[HistoryList::Telephone] = q.utf8(Q::Telephone);
         cells[HistoryList::Time] = time;
         cells[HistoryList::Total] = total;
         cells[HistoryList::Owed] = QByteArrayView(owed.data(), qsizetype(owed.size()));
-        cells[HistoryList::Remark] = q.utf8(7);
+        cells[HistoryList::Remark] = q.utf8(Q::Remark);
         cells[HistoryList::Discount] = discount;
         cells[HistoryList::Cash] = cash;
         rows.appendRow(cells, HistoryList::ColumnCount);

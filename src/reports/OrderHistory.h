@@ -3,6 +3,7 @@
 #include "order/OrderLine.h"
 #include "order/OrderRepository.h"
 #include "reports/DateRange.h"
+#include "reports/OrderHistoryQuery.h"
 #include "store/TextTable.h"
 
 #include <QList>
@@ -11,13 +12,6 @@
 #include <optional>
 
 class Database;
-
-struct HistoryFilter {
-    std::optional<DateRange> range;
-    QString number;       // exact
-    QString customerPart; // anywhere in the name
-    QString telephone;    // exact
-};
 
 // The orders found, one row each, with the texts the history list shows,
 // read straight into one table: a month of orders makes no string per field.

@@ -1,43 +1,16 @@
 #include "reports/Statistics.h"
 
 #include "customers/Accounts.h"
-#include "store/Database.h"
+#include "reports/StatisticsQueries.h"
 #include "store/TextNumber.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 #include <cmath>
 
 using TextNumber::leadingDouble;
 
 namespace {
-
-QHash<QString, double> debtsByCustomer(Database& db, const std::optional<DateRange>& range) {
-    QString sql = QStringLiteral("select khmc, sum(d) from (select khmc, %1 as d from lsdj")
-                      .arg(Accounts::orderBalanceSql());
-    QVariantList values;
-    if (range) {
-        sql += QStringLiteral(" where sj between ? and ?");
-        values = range->bounds(db);
-    }
-    sql += QStringLiteral(") t where %1 group by khmc").arg(Accounts::owesSql(QStringLiteral("d")));
-    QHash<QString, double> debts;
-    QSqlQuery q = db.exec(sql, values);
-    while (q.next())
-        debts.insert(q.value(0).toString(), q.value(1).toDouble());
-    return debts;
-}
-
-QHash<QString, QString> newestBalances(Database& db) {
-    QHash<QString, QString> balances;
-    QSqlQuery q = db.exec(QStringLiteral(
-        "select y.kh, y.ye from yck y join (select kh, max(bh) as bh from yck group by kh) m "
-        "on y.kh = m.kh and y.bh = m.bh"));
-    while (q.next())
-        balances.insert(q.value(0).toString(), q.value(1).toString());
-    return balances;
-}
 
 QString debtText(const QHash<QString, double>& debts, const QString& name) {
     const auto it = debts.constFind(name);
@@ -53,16 +26,15 @@ QString plainNumber(double value) {
 }
 
 QList<CustomerStanding> CustomerStandings(Database& db, const std::optional<DateRange>& range) {
-    const QHash<QString, double> debts = debtsByCustomer(db, range);
-    const QHash<QString, QString> balances = newestBalances(db);
+    StatisticsQueries queries(db);
+    const QHash<QString, double> debts = queries.debts(range);
+    const QHash<QString, QString> balances = queries.newestBalances();
     QList<CustomerStanding> list;
-    QSqlQuery q =
-        db.exec(QStringLiteral("select kh,tel,fzr from custominfo") + db.insertionOrder());
-    while (q.next()) {
+    for (const StatisticsQueries::Contact& c : queries.customers()) {
         CustomerStanding s;
-        s.name = q.value(0).toString();
-        s.telephone = q.value(1).toString();
-        s.person = q.value(2).toString();
+        s.name = c.name;
+        s.telephone = c.telephone;
+        s.person = c.person;
         s.balance = balances.value(s.name);
         s.debt = debtText(debts, s.name);
         list.append(s);
@@ -72,7 +44,7 @@ QList<CustomerStanding> CustomerStandings(Database& db, const std::optional<Date
 
 void RecomputeDebts(Database& db, QList<CustomerStanding>& standings,
                     const std::optional<DateRange>& range) {
-    const QHash<QString, double> debts = debtsByCustomer(db, range);
+    const QHash<QString, double> debts = StatisticsQueries(db).debts(range);
     for (CustomerStanding& s : standings)
         s.debt = debtText(debts, s.name);
 }
@@ -89,38 +61,17 @@ StandingTotals TotalsOf(const QList<CustomerStanding>& standings) {
 
 QList<SalesRow> SalesStatistics(Database& db, SalesScope scope,
                                 const std::optional<DateRange>& range) {
-    QString where;
-    QVariantList values;
-    if (range) {
-        where = QStringLiteral(" where dh in (select dh from lsdj where sj between ? and ?)");
-        values = range->bounds(db);
-    }
+    StatisticsQueries queries(db);
     QList<SalesRow> rows;
     if (scope != SalesScope::Areas) {
-        QSqlQuery q = db.exec(
-            QStringLiteral("select ywlb, ywmc, sum(cast(coalesce(sl,'') as real)), "
-                           "sum(cast(coalesce(xj,'') as real)) from djmx%1 group by ywlb, ywmc "
-                           "having length(ywlb) > 0 and length(ywmc) > 0")
-                .arg(where),
-            values);
-        while (q.next()) {
-            rows.append(SalesRow{QString(), q.value(0).toString(), q.value(1).toString(),
-                                 plainNumber(q.value(2).toDouble()), QString(),
-                                 plainNumber(q.value(3).toDouble())});
-        }
+        for (const StatisticsQueries::Sum& s : queries.itemSums(range))
+            rows.append(SalesRow{QString(), s.first, s.second, plainNumber(s.measure), QString(),
+                                 plainNumber(s.amount)});
     }
     if (scope != SalesScope::Items) {
-        QSqlQuery q =
-            db.exec(QStringLiteral("select ywlx, sum(cast(coalesce(mj,'') as real)), "
-                                   "sum(cast(coalesce(xj,'') as real)) from djmx%1 group by ywlx "
-                                   "having length(ywlx) > 0")
-                        .arg(where),
-                    values);
-        while (q.next()) {
-            rows.append(SalesRow{q.value(0).toString(), QString(), QString(), QString(),
-                                 plainNumber(q.value(1).toDouble()),
-                                 plainNumber(q.value(2).toDouble())});
-        }
+        for (const StatisticsQueries::Sum& s : queries.areaSums(range))
+            rows.append(SalesRow{s.first, QString(), QString(), QString(), plainNumber(s.measure),
+                                 plainNumber(s.amount)});
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "scan/BusinessScan.h"
 
 #include "order/Order.h"
+#include "pricing/PriceRepository.h"
 #include "scan/ScanRules.h"
 #include "store/Database.h"
 #include "store/ListFile.h"
@@ -8,17 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 QList<BusinessEntry> LoadBusinessList(Database& db, const QString& owner) {
     QList<BusinessEntry> entries;
-    QSqlQuery q =
-        db.exec(QStringLiteral("select ywlb,yw,dw,tsj from ywkd where kh=?") + db.insertionOrder(),
-                {owner});
-    while (q.next()) {
-        entries.prepend(BusinessEntry{q.value(0).toString(), q.value(1).toString(),
-                                      q.value(2).toString(), q.value(3).toString()});
-    }
+    for (const BusinessPrice& p : PriceRepository(db).prices(owner))
+        entries.prepend(BusinessEntry{p.category, p.name, p.unit, p.special});
     return entries;
 }
 

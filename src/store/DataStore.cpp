@@ -51,4 +51,14 @@ QStringList open(Database& db, const DataFolderFiles& files) {
     return Schema::upgrade(db, initialPassword(files));
 }
 
+bool holdsShopData(Database& db) {
+    for (const char* table : {"custominfo", "ywkd", "pmj", "lsdj", "yck"}) {
+        if (db.scalar(QStringLiteral("select count(*) from (select 1 from %1 limit 1) t")
+                          .arg(QLatin1String(table)))
+                .toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace DataStore

@@ -38,4 +38,7 @@ QString initialPassword(const DataFolderFiles& files);
 // cannot be opened as a database; returns the upgrade's error texts.
 QStringList open(Database& db, const DataFolderFiles& files);
 
+// Whether the database holds any customer, price row, order or deposit movement.
+bool holdsShopData(Database& db);
+
 } // namespace DataStore

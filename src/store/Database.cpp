@@ -1,7 +1,6 @@
 #include "store/Database.h"
 
 #include "store/OwnerOnly.h"
-#include "store/Rows.h"
 
 #include <sqlite3.h>
 
@@ -14,7 +13,6 @@
 
 namespace {
 
-// A failure reported by the driver, as the operator reads it.
 DbError engineError(const QSqlError& error, const Database& db) {
     QString text = error.databaseText();
     if (text.isEmpty())
@@ -140,6 +138,16 @@ QString Database::insertionOrder() const {
     return isSqlite() ? QStringLiteral(" order by rowid") : QString();
 }
 
+void Database::setSyncOnCommit(bool on) {
+    if (isSqlite())
+        exec(on ? QStringLiteral("PRAGMA synchronous = FULL")
+                : QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
+QString Database::rowIdColumn() const {
+    return isSqlite() ? QStringLiteral("rowid") : QStringLiteral("0");
+}
+
 sqlite3* Database::sqliteHandle() {
     if (!m_db.isOpen())
         return nullptr;
@@ -163,17 +171,20 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
     return query;
 }
 
+Rows Database::rows(const QString& sql, const QVariantList& values) {
+    sqlite3* handle = m_readThroughDriver ? nullptr : sqliteHandle();
+    if (handle)
+        return Rows(*this, handle, sql, values);
+    return Rows(*this, exec(sql, values));
+}
+
+DbError Database::driverError(const QSqlError& error) const {
+    return engineError(error, *this);
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& values) {
-    if (isSqlite()) {
-        // Straight from the engine: a query object costs more than these
-        // one-value questions themselves.
-        Rows row(*this, sql, values);
-        return row.next() ? row.value(0) : QVariant();
-    }
-    QSqlQuery query = exec(sql, values);
-    if (!query.next())
-        return {};
-    return query.value(0);
+    Rows row = rows(sql, values);
+    return row.next() ? row.value(0) : QVariant();
 }
 
 QString Database::dateTimeText(const QDateTime& moment) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DbError.h"
+#include "store/Rows.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QSqlError;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -39,9 +41,24 @@ public:
     // " order by rowid": the order rows were added in, for tables without a key
     // of their own (an index could otherwise hand them back sorted).
     QString insertionOrder() const;
+    // The column that numbers a table's rows where the engine keeps one
+    // ("rowid"); "0" elsewhere.
+    QString rowIdColumn() const;
     QSqlDatabase& connection() { return m_db; }
+    // Whether a commit waits until the file is safely on the disk (the
+    // default). Only for a new file that holds nothing to lose yet: a crash
+    // may then leave it damaged.
+    void setSyncOnCommit(bool on);
     // The engine's own handle of this connection, nullptr when closed.
     sqlite3* sqliteHandle();
+
+    // The rows of one query with bound values: the one way to read. Fast on
+    // SQLite's own handle, through the QtSql driver on any other engine.
+    // Throws DbError on failure.
+    Rows rows(const QString& sql, const QVariantList& values = {});
+    // Reads through the QtSql driver even on SQLite, as every other engine
+    // is read: both ways must give the same rows.
+    void setReadThroughDriver(bool on) { m_readThroughDriver = on; }
 
     // Runs one statement with bound values and returns the active query.
     // Throws DbError on failure.
@@ -64,21 +81,24 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+private:
+    friend class Rows;
     // Statements Rows prepared on this connection, kept for the next use of
     // the same text: the screens ask the same few questions again and again,
     // and parsing one costs as much as answering it. A taken statement is the
     // caller's until it gives it back, reset; nullptr when none is kept.
     sqlite3_stmt* takeStatement(const QByteArray& sql);
     void keepStatement(const QByteArray& sql, sqlite3_stmt* statement);
-
-private:
     void finalizeStatements();
+    // A failure reported by the driver, as the operator reads it.
+    DbError driverError(const QSqlError& error) const;
 
     struct StatementCache;
     QString m_connectionName;
     QString m_path;
     QSqlDatabase m_db;
     int m_depth = 0;
+    bool m_readThroughDriver = false;
     std::unique_ptr<StatementCache> m_statements;
 };
 

@@ -5,7 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVarLengthArray>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -41,28 +49,90 @@ void bind(sqlite3_stmt* statement, int position, const QVariant& value) {
     }
 }
 
-sqlite3* openConnection(Database& db) {
-    sqlite3* connection = db.sqliteHandle();
-    if (!connection)
-        throw DbError(QStringLiteral("数据库未打开"));
-    return connection;
+// A driver's value as the engine's own reader types it.
+QVariant storedValue(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return qlonglong(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QDateTime:
+        return value;
+    default:
+        return value.toString();
+    }
+}
+
+// A real as SQLite writes it as text: fifteen digits, always with a point.
+QByteArray realText(double value) {
+    if (std::isinf(value))
+        return value > 0 ? QByteArrayLiteral("Inf") : QByteArrayLiteral("-Inf");
+    QByteArray text = QByteArray::number(value, 'g', 15);
+    if (!text.contains('.')) {
+        const qsizetype exponent = text.indexOf('e');
+        text.insert(exponent < 0 ? text.size() : exponent, ".0");
+    }
+    return text;
+}
+
+QByteArray textOf(const QVariant& stored) {
+    switch (stored.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::LongLong:
+        return QByteArray::number(stored.toLongLong());
+    case QMetaType::Double:
+        return realText(stored.toDouble());
+    case QMetaType::QDateTime:
+        return Database::dateTimeText(stored.toDateTime()).toUtf8();
+    default:
+        return stored.toString().toUtf8();
+    }
 }
 
 } // namespace
 
+// The current row of a query run by the driver, kept as the engine's own
+// reader would give it: typed values and their texts.
+struct Rows::DriverRows {
+    explicit DriverRows(QSqlQuery&& q) : query(std::move(q)), columns(query.record().count()) {
+        values.resize(columns);
+        texts.resize(columns);
+    }
+
+    bool contains(int column) const { return column >= 0 && column < columns; }
+
+    QSqlQuery query;
+    int columns;
+    QVariantList values;
+    QList<QByteArray> texts;
+};
+
 Rows::Lock::Lock(sqlite3_mutex* m) : mutex(m) {
-    sqlite3_mutex_enter(mutex); // no lock at all in single-thread builds of the engine
+    // Without a mutex (read through the driver, or a single-thread build of
+    // the engine) this takes no lock at all.
+    sqlite3_mutex_enter(mutex);
 }
 
 Rows::Lock::~Lock() {
     sqlite3_mutex_leave(mutex);
 }
 
-Rows::Rows(Database& db, const QString& sql, const QVariantList& values)
-    : m_lock(sqlite3_db_mutex(openConnection(db))), m_db(db), m_sql(sql.toUtf8()) {
+Rows::Rows(Database& db, sqlite3* connection, const QString& sql, const QVariantList& values)
+    : m_lock(sqlite3_db_mutex(connection)), m_db(db), m_sql(sql.toUtf8()) {
     m_statement = db.takeStatement(m_sql);
     if (!m_statement) {
-        sqlite3* connection = db.sqliteHandle();
         if (sqlite3_prepare_v2(connection, m_sql.constData(), int(m_sql.size()), &m_statement,
                                nullptr) != SQLITE_OK) {
             sqlite3_finalize(m_statement);
@@ -72,6 +142,9 @@ Rows::Rows(Database& db, const QString& sql, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         bind(m_statement, i + 1, values.at(i));
 }
+
+Rows::Rows(Database& db, QSqlQuery&& query)
+    : m_lock(nullptr), m_db(db), m_driver(std::make_unique<DriverRows>(std::move(query))) {}
 
 Rows::~Rows() {
     if (!m_statement)
@@ -83,6 +156,19 @@ Rows::~Rows() {
 }
 
 bool Rows::next() {
+    if (m_driver) {
+        DriverRows& d = *m_driver;
+        if (!d.query.next()) {
+            if (d.query.lastError().isValid())
+                throw m_db.driverError(d.query.lastError());
+            return false;
+        }
+        for (int c = 0; c < d.columns; ++c) {
+            d.values[c] = storedValue(d.query.value(c));
+            d.texts[c] = textOf(d.values.at(c));
+        }
+        return true;
+    }
     const int step = sqlite3_step(m_statement);
     if (step == SQLITE_ROW)
         return true;
@@ -101,6 +187,12 @@ QString Rows::text(int column) const {
 }
 
 QByteArrayView Rows::utf8(int column) const {
+    if (m_driver) {
+        if (!m_driver->contains(column) || !m_driver->values.at(column).isValid())
+            return {};
+        const QByteArray& bytes = m_driver->texts.at(column);
+        return bytes.isEmpty() ? QByteArrayView("", 0) : QByteArrayView(bytes);
+    }
     // The column's value as the statement holds it; with the connection's lock
     // held it is read directly, one call into the engine instead of two.
     sqlite3_value* value = sqlite3_column_value(m_statement, column);
@@ -118,10 +210,31 @@ void Rows::appendTo(TextTable& table, int columns) const {
 }
 
 qint64 Rows::integer(int column) const {
+    if (m_driver) {
+        if (!m_driver->contains(column))
+            return 0;
+        const QVariant& v = m_driver->values.at(column);
+        if (v.typeId() == QMetaType::LongLong)
+            return v.toLongLong();
+        if (v.typeId() == QMetaType::Double) {
+            // Truncated toward zero, as the engine reads a real as an integer.
+            const double d = v.toDouble();
+            constexpr double kLimit = 9223372036854775807.0;
+            if (d >= kLimit)
+                return std::numeric_limits<qint64>::max();
+            if (d <= -kLimit)
+                return std::numeric_limits<qint64>::min();
+            return qint64(d);
+        }
+        // A text's leading integer, 0 when there is none.
+        return std::strtoll(m_driver->texts.at(column).constData(), nullptr, 10);
+    }
     return sqlite3_column_int64(m_statement, column);
 }
 
 QVariant Rows::value(int column) const {
+    if (m_driver)
+        return m_driver->contains(column) ? m_driver->values.at(column) : QVariant();
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_NULL:
         return {};

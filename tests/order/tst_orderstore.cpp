@@ -58,6 +58,8 @@ private Q_SLOTS:
     void figuresOutOfBoundsAreNotStored();
     void duplicateFoundBeforeMoneyMoves();
     void failedLineWritesNothing();
+    void storeManyWritesAllOrNothing_data();
+    void storeManyWritesAllOrNothing();
     void resaveReplacesStoredVersion();
     void navigationByEntryOrder();
     void deleteRemovesHeaderAndLines();
@@ -209,6 +211,44 @@ void OrderStoreTest::failedLineWritesNothing() {
     QCOMPARE(count(f.db, "select count(*) from djmx"), 0);
     QCOMPARE(count(f.db, "select count(*) from yck"), 1);
     QCOMPARE(DepositLedger(f.db).shownBalance("王五"), QString("100.00"));
+}
+
+void OrderStoreTest::storeManyWritesAllOrNothing_data() {
+    QTest::addColumn<QString>("secondNumber");
+    QTest::addColumn<QString>("secondSubtotal");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("both orders") << "2" << "20" << true;
+    QTest::newRow("a line of the second fails") << "2" << "坏" << false;
+    QTest::newRow("the first number again") << "1" << "20" << false;
+    QTest::newRow("a figure out of bounds") << "2" << "1e308" << false;
+}
+
+// A bulk write is one transaction: the first order goes when the second fails.
+void OrderStoreTest::storeManyWritesAllOrNothing() {
+    QFETCH(QString, secondNumber);
+    QFETCH(QString, secondSubtotal);
+    QFETCH(bool, stored);
+    FreshDatabase f;
+    f.db.exec("create trigger no_lines before insert on djmx when new.xj='坏' begin "
+              "select raise(abort, 'disk full'); end");
+    OrderRepository orders(f.db);
+    try {
+        orders.storeMany({{header("1", "王五", "10.00", "", "10"), {line("好", "10.00")}},
+                          {header(secondNumber, "王五", "20.00", "", "20"),
+                           {line("六寸", "5.00"), line("八寸", secondSubtotal)}}});
+        QVERIFY(stored);
+    } catch (const DbError& e) {
+        QVERIFY2(!stored, qPrintable(e.text()));
+    }
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), stored ? 2 : 0);
+    QCOMPARE(count(f.db, "select count(*) from djmx"), stored ? 3 : 0);
+    QCOMPARE(f.db.transactionDepth(), 0);
+    if (stored) {
+        const QList<OrderLine> lines = orders.lines("2");
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1).at(OrderLine::Business), QString("八寸"));
+        QCOMPARE(orders.loadByNumber("2")->time, kMoment);
+    }
 }
 
 void OrderStoreTest::resaveReplacesStoredVersion() {

@@ -2,8 +2,8 @@
 #include "customers/CustomerRepository.h"
 #include "store/PasswordHash.h"
 #include "store/ProfileFile.h"
-#include "store/Rows.h"
 #include "store/Schema.h"
+#include "store/TextTable.h"
 #include "TestData.h"
 
 #include <QSqlQuery>
@@ -84,6 +84,7 @@ private Q_SLOTS:
     void reportQueriesReadTheirIndexes();
     void preparedStatementRunsAgainWithNewValues();
     void rowsReadWhatTheDriverReads();
+    void bothReadPathsGiveTheSameRows();
     void keptStatementsStartAfresh();
     void storedTimesAreRead_data();
     void storedTimesAreRead();
@@ -341,7 +342,7 @@ void SchemaTest::failingStatementsStartWithASentence() {
     f.db.exec("insert into once(k) values('a')");
     try {
         if (throughRows)
-            Rows(f.db, sql).next();
+            f.db.rows(sql).next();
         else
             f.db.exec(sql);
         QFAIL("the statement ran");
@@ -459,8 +460,8 @@ void SchemaTest::rowsReadWhatTheDriverReads() {
         {"甲'乙", f.db.dateTimeValue(QDateTime(QDate(2025, 3, 5), QTime(9, 0))), 12.5, QVariant()});
     f.db.exec("insert into yck(kh,je) values(?,?)", {"丙", 7});
     // Bound the way exec binds them: a text, a number, a date.
-    Rows q(f.db, "select bh,kh,sj,je,ye from yck where kh in (?,?) and bh>=? order by bh",
-           {"甲'乙", "丙", 1});
+    Rows q = f.db.rows("select bh,kh,sj,je,ye from yck where kh in (?,?) and bh>=? order by bh",
+                       {"甲'乙", "丙", 1});
     QVERIFY(q.next());
     QCOMPARE(q.integer(0), 1);
     QCOMPARE(q.text(1), QStringLiteral("甲'乙"));
@@ -477,16 +478,79 @@ void SchemaTest::rowsReadWhatTheDriverReads() {
     f.db.beginTransaction();
     f.db.exec("insert into custominfo(kh) values('丁')");
     {
-        Rows inside(f.db, "select count(*) from custominfo where kh='丁'");
+        Rows inside = f.db.rows("select count(*) from custominfo where kh='丁'");
         QVERIFY(inside.next());
         QCOMPARE(inside.integer(0), 1);
     }
     f.db.rollback();
     QCOMPARE(count(f.db, "select count(*) from custominfo where kh='丁'"), 0);
 
-    QVERIFY_THROWS_EXCEPTION(DbError, Rows(f.db, "select * from nowhere"));
+    QVERIFY_THROWS_EXCEPTION(DbError, f.db.rows("select * from nowhere"));
     Database closed;
-    QVERIFY_THROWS_EXCEPTION(DbError, Rows(closed, "select 1"));
+    QVERIFY_THROWS_EXCEPTION(DbError, closed.rows("select 1"));
+}
+
+namespace {
+
+// Every reading of every column of every row, as one text per row, and
+// the rows as appendTo puts them into a table.
+QStringList everyReading(Database& db, const QString& sql, const QVariantList& values) {
+    constexpr int kColumns = 8;
+    QStringList rows;
+    TextTable table(kColumns);
+    Rows q = db.rows(sql, values);
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < kColumns; ++c) {
+            const QVariant v = q.value(c);
+            cells.append(QStringLiteral("%1 null=%2 int=%3 %4:%5")
+                             .arg(q.text(c))
+                             .arg(q.utf8(c).isNull())
+                             .arg(q.integer(c))
+                             .arg(QString::fromLatin1(v.typeName()), v.toString()));
+        }
+        rows.append(cells.join(QStringLiteral(" | ")));
+        q.appendTo(table, kColumns);
+    }
+    for (qsizetype r = 0; r < table.rowCount(); ++r)
+        rows.append(table.rowTexts(r).join(u'|'));
+    return rows;
+}
+
+} // namespace
+
+// The engine's own handle and the driver (as any other engine is read) give
+// the same texts and types: NULL reads as an empty text and 0.
+void SchemaTest::bothReadPathsGiveTheSameRows() {
+    FreshDatabase f;
+    f.db.exec("create table mixed(t text, i integer, r real, n text, d datetime)");
+    const QString insert = QStringLiteral("insert into mixed values(?,?,?,?,?)");
+    f.db.exec(insert, {"甲'乙", 42, 12.5, QVariant(),
+                       f.db.dateTimeValue(QDateTime(QDate(2025, 3, 5), QTime(9, 0)))});
+    f.db.exec(insert, {"12.9元", -7, 3.0, "", "不是时间"});
+    f.db.exec(insert, {QVariant(), QVariant(), 1e20, "x", QVariant()});
+    const QString sql = QStringLiteral("select t, i, r, n, d, i * 2, r / 4, t || '!' from mixed "
+                                       "where coalesce(i, 0) <> ? order by rowid");
+    const QStringList engine = everyReading(f.db, sql, {5});
+    f.db.setReadThroughDriver(true);
+    const QStringList driver = everyReading(f.db, sql, {5});
+    QCOMPARE(driver, engine);
+    QCOMPARE(engine.size(), 6);
+    // A few readings spelled out, so that both paths cannot be wrong alike.
+    QVERIFY2(engine.at(0).startsWith("甲'乙 null=0 int=0 QString:甲'乙 | 42 null=0 int=42 "
+                                     "qlonglong:42 | 12.5 null=0 int=12 double:12.5 |  null=1 "
+                                     "int=0 : | 2025-03-05 09:00:00 null=0 int=2025 QString:"),
+             qPrintable(engine.at(0)));
+    QVERIFY2(engine.at(1).startsWith("12.9元 null=0 int=12 QString:12.9元 | -7 null=0 int=-7 "
+                                     "qlonglong:-7 | 3.0 null=0 int=3 double:3 |  null=0 int=0 "
+                                     "QString: |"),
+             qPrintable(engine.at(1)));
+    QVERIFY2(engine.at(2).startsWith(" null=1 int=0 : | "), qPrintable(engine.at(2)));
+    QCOMPARE(engine.at(3), QStringLiteral("甲'乙|42|12.5||2025-03-05 09:00:00|84|3.125|甲'乙!"));
+
+    QCOMPARE(f.db.scalar("select count(*) from mixed where n is null").toInt(), 1);
+    QVERIFY(!f.db.scalar("select n from mixed where rowid=1").isValid());
+    QVERIFY_THROWS_EXCEPTION(DbError, f.db.rows("select * from nowhere"));
 }
 
 void SchemaTest::keptStatementsStartAfresh() {
@@ -497,7 +561,7 @@ void SchemaTest::keptStatementsStartAfresh() {
     f.db.exec("insert into custominfo(kh,tel) values('甲','1'),('乙','2')");
     const auto names = [&](const QVariantList& values) {
         QStringList found;
-        Rows q(f.db, byName, values);
+        Rows q = f.db.rows(byName, values);
         while (q.next())
             found.append(q.text(0));
         return found;
@@ -507,7 +571,7 @@ void SchemaTest::keptStatementsStartAfresh() {
     QCOMPARE(names({"甲"}), QStringList({"甲"}));
     {
         // Two at once of the same text, the first left half read.
-        Rows outer(f.db, byName, {"甲", "2"});
+        Rows outer = f.db.rows(byName, {"甲", "2"});
         QVERIFY(outer.next());
         QCOMPARE(names({"乙"}), QStringList({"乙"}));
         QVERIFY(outer.next());
@@ -518,7 +582,7 @@ void SchemaTest::keptStatementsStartAfresh() {
     QCOMPARE(names({QVariant(), "2"}), QStringList({"乙", "丙"}));
     f.db.exec("alter table custominfo add column extra text");
     {
-        Rows all(f.db, "select * from custominfo where kh=?", {"丙"});
+        Rows all = f.db.rows("select * from custominfo where kh=?", {"丙"});
         QVERIFY(all.next());
         QCOMPARE(all.text(1), QStringLiteral("2"));
     }

@@ -4,7 +4,13 @@
 #include "app/DataFolder.h"
 #include "core/Operator.h"
 #include "customers/Customer.h"
+#include "customers/CustomerRepository.h"
+#include "customers/DebtWriteOff.h"
+#include "customers/DepositLedger.h"
 #include "customers/Mnemonic.h"
+#include "order/OrderMath.h"
+#include "order/OrderRepository.h"
+#include "pricing/PriceRepository.h"
 #include "store/Database.h"
 #include "store/DataStore.h"
 #include "store/PasswordHash.h"
@@ -271,7 +277,7 @@ struct OrderDraft {
     QString number;
     QDateTime time;
     int customer = -1; // -1: the walk-in customer
-    QList<QVariantList> lines;
+    QList<OrderLine> lines;
     double total = 0.0;
     double discount = 0.0;
 };
@@ -299,9 +305,10 @@ private:
     void writeOrders();
     QDateTime nextOrderTime(QDateTime time, int gapLimit);
     OrderDraft draftOrder(const QDateTime& time);
-    QVariantList itemLine(const OrderDraft& order, double* subtotal);
-    QVariantList areaLine(const OrderDraft& order, double* subtotal);
-    void storeOrder(OrderDraft& order);
+    OrderLine itemLine(const OrderDraft& order);
+    OrderLine areaLine(const OrderDraft& order);
+    void storeOrder(const OrderDraft& order);
+    void writeBatch();
     void addMovement(DemoCustomer& c, const QDateTime& time, const QString& kind, double amount);
     void topUpOrRefund(const QDateTime& time);
     void writeOff(const QDateTime& time);
@@ -317,11 +324,11 @@ private:
     QStringList m_operators;
     int m_movements = 0;
     int m_writeOffs = 0;
-    std::unique_ptr<PreparedStatement> m_insertOrder;
-    std::unique_ptr<PreparedStatement> m_insertLine;
-    std::unique_ptr<PreparedStatement> m_insertMovement;
-    std::unique_ptr<PreparedStatement> m_insertWriteOff;
-    std::unique_ptr<PreparedStatement> m_settleOrder;
+    // Written at the end of each batch, orders first: a write-off may settle
+    // an order of the same batch.
+    QList<OrderRecord> m_orders;
+    QList<QPair<DepositLedger::Movement, double>> m_movementsToWrite;
+    QList<DebtWriteOff::Settlement> m_settlements;
 };
 
 void DemoShop::writeOperators() {
@@ -346,24 +353,26 @@ void DemoShop::writeOperators() {
 }
 
 void DemoShop::writePriceLists() {
-    PreparedStatement business(m_db, QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) "
-                                                    "values(?,?,?,?,?,?,?)"));
-    for (const BusinessRow& r : std::as_const(m_business))
-        business.run({defaultPriceOwner(), r.type, r.category, r.name, r.unit, money(r.price),
-                      money(r.price)});
-    PreparedStatement material(m_db,
-                               QStringLiteral("insert into pmj(kh,jglx,jg,tsj) values(?,?,?,?)"));
+    QList<BusinessPrice> business;
+    for (const BusinessRow& r : std::as_const(m_business)) {
+        business.append(BusinessPrice{0, defaultPriceOwner(), r.type, r.category, r.name, r.unit,
+                                      money(r.price), money(r.price)});
+    }
+    QList<MaterialPrice> materials;
     for (const MaterialRow& m : std::as_const(m_materials))
-        material.run({defaultPriceOwner(), m.name, money(m.price), money(m.price)});
+        materials.append(
+            MaterialPrice{0, defaultPriceOwner(), m.name, money(m.price), money(m.price)});
+    PriceRepository prices(m_db);
+    prices.insertMany(business);
+    prices.insertMany(materials);
 }
 
 void DemoShop::writeCustomers() {
-    PreparedStatement insert(
-        m_db, QStringLiteral("insert into custominfo(kh,tel,dz,fzr,QQ,zjm) values(?,?,?,?,?,?)"));
     const QStringList names = customerNames(m_random, m_size.customers);
     const QStringList streets =
         QString::fromUtf8("人民路 解放路 中山路 建设路 文化路 新华街 长江路 黄河路 胜利街 和平路")
             .split(u' ');
+    QList<Customer> customers;
     for (const QString& name : names) {
         DemoCustomer c;
         c.name = name;
@@ -377,37 +386,41 @@ void DemoShop::writeCustomers() {
         }
         const QString address =
             m_random.pick(streets) + QStringLiteral("%1号").arg(m_random.between(1, 300));
-        insert.run({name, c.phone, address, QString(), QString(), MakeMnemonic(name)});
+        customers.append(
+            Customer{name, c.phone, address, QString(), QString(), MakeMnemonic(name)});
         if (c.depositor)
             m_depositors.append(int(m_customers.size()));
         m_customers.append(c);
     }
+    CustomerRepository(m_db).addMany(customers);
     writeCustomerPrices();
 }
 
 // Every customer holds a full copy of the default lists, as adding the
 // customer on the records screen makes it; a few have special prices.
 void DemoShop::writeCustomerPrices() {
-    m_db.exec(QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) "
-                             "select c.kh,d.ywlx,d.ywlb,d.yw,d.dw,d.dj,d.tsj from custominfo c, "
-                             "ywkd d where d.kh=?"),
-              {defaultPriceOwner()});
-    m_db.exec(QStringLiteral("insert into pmj(kh,jglx,jg,tsj) select c.kh,d.jglx,d.jg,d.tsj "
-                             "from custominfo c, pmj d where d.kh=?"),
-              {defaultPriceOwner()});
-    PreparedStatement business(m_db, QStringLiteral("update ywkd set tsj=? where kh=? and ywlx=? "
-                                                    "and ywlb=? and yw=?"));
-    PreparedStatement material(m_db, QStringLiteral("update pmj set tsj=? where kh=? and jglx=?"));
+    QList<BusinessPrice> business;
+    QList<MaterialPrice> materials;
     for (const DemoCustomer& c : std::as_const(m_customers)) {
         for (auto it = c.specialBusiness.cbegin(); it != c.specialBusiness.cend(); ++it) {
             const BusinessRow& r = m_business.at(it.key());
-            business.run({money(r.price * it.value()), c.name, r.type, r.category, r.name});
+            BusinessPrice p;
+            p.owner = c.name;
+            p.type = r.type;
+            p.category = r.category;
+            p.name = r.name;
+            p.special = money(r.price * it.value());
+            business.append(p);
         }
         for (auto it = c.specialMaterial.cbegin(); it != c.specialMaterial.cend(); ++it) {
             const MaterialRow& m = m_materials.at(it.key());
-            material.run({money(m.price * it.value()), c.name, m.name});
+            materials.append(
+                MaterialPrice{0, c.name, m.name, QString(), money(m.price * it.value())});
         }
     }
+    PriceRepository prices(m_db);
+    prices.setSpecialPricesByName(business);
+    prices.setSpecialPricesByName(materials);
 }
 
 // Orders fall in opening hours, 08:00 to 21:00, each second at most once:
@@ -419,48 +432,43 @@ QDateTime DemoShop::nextOrderTime(QDateTime time, int gapLimit) {
     return time;
 }
 
-QVariantList DemoShop::itemLine(const OrderDraft& order, double* subtotal) {
+// A line is priced from the customer's own list and figured as the cashier
+// screen figures it.
+OrderLine DemoShop::itemLine(const OrderDraft& order) {
     const int row = m_random.below(m_business.size());
     const BusinessRow& r = m_business.at(row);
     const double factor =
         order.customer < 0 ? 1.0 : m_customers.at(order.customer).specialBusiness.value(row, 1.0);
-    const double price = std::round(r.price * factor * 100) / 100;
     const int quantity = m_random.chance(0.7) ? m_random.between(1, 3) : m_random.between(4, 40);
-    *subtotal = std::round(price * quantity * 100) / 100;
-    return {order.number,     QString(),    r.category,
-            r.name,           r.unit,       QString(),
-            QString(),        money(price), QString::number(quantity),
-            QString(),        QString(),    QString(),
-            money(*subtotal), QString()};
+    OrderLine line;
+    line.at(OrderLine::Category) = r.category;
+    line.at(OrderLine::Business) = r.name;
+    line.at(OrderLine::Unit) = r.unit;
+    line.at(OrderLine::Price) = money(r.price * factor);
+    line.at(OrderLine::Quantity) = QString::number(quantity);
+    OrderMath::recomputeLine(line);
+    return line;
 }
 
-QVariantList DemoShop::areaLine(const OrderDraft& order, double* subtotal) {
+OrderLine DemoShop::areaLine(const OrderDraft& order) {
     const int row = m_random.below(m_materials.size());
     const MaterialRow& m = m_materials.at(row);
     const double factor =
         order.customer < 0 ? 1.0 : m_customers.at(order.customer).specialMaterial.value(row, 1.0);
-    const double price = std::round(m.price * factor * 100) / 100;
     const int length = 10 * m_random.between(3, 30);
     const int width = 10 * m_random.between(3, 20);
     const int quantity = m_random.between(1, 5);
-    const double area = std::round(double(length) * width * quantity / 10000.0 * 10000) / 10000;
-    const double output = std::round(area * price * 100) / 100;
     const double making = m_random.chance(0.2) ? 10.0 * m_random.between(1, 5) : 0.0;
-    *subtotal = output + making;
-    return {order.number,
-            m.name,
-            QString(),
-            QString(),
-            QStringLiteral("平方米"),
-            QString::number(length),
-            QString::number(width),
-            money(price),
-            QString::number(quantity),
-            TextNumber::area(area),
-            money(output),
-            money(making),
-            money(*subtotal),
-            QString()};
+    OrderLine line;
+    line.at(OrderLine::Material) = m.name;
+    line.at(OrderLine::Unit) = QStringLiteral("平方米");
+    line.at(OrderLine::Length) = QString::number(length);
+    line.at(OrderLine::Width) = QString::number(width);
+    line.at(OrderLine::Price) = money(m.price * factor);
+    line.at(OrderLine::Quantity) = QString::number(quantity);
+    line.at(OrderLine::MakingFee) = money(making);
+    OrderMath::recomputeLine(line);
+    return line;
 }
 
 OrderDraft DemoShop::draftOrder(const QDateTime& time) {
@@ -471,11 +479,10 @@ OrderDraft DemoShop::draftOrder(const QDateTime& time) {
     // One to five lines, three on average.
     const int lines = m_random.between(1, 5);
     for (int i = 0; i < lines; ++i) {
-        double subtotal = 0.0;
-        order.lines.append(m_random.chance(0.7) ? itemLine(order, &subtotal)
-                                                : areaLine(order, &subtotal));
-        order.total += subtotal;
+        order.lines.append(m_random.chance(0.7) ? itemLine(order) : areaLine(order));
+        order.lines.last().number = i + 1;
     }
+    order.total = TextNumber::leadingDouble(OrderMath::totals(order.lines).amount);
     if (order.total > 100 && m_random.chance(0.1))
         order.discount = std::fmod(order.total, 10.0);
     return order;
@@ -487,12 +494,13 @@ void DemoShop::addMovement(DemoCustomer& c, const QDateTime& time, const QString
     c.hasMovement = true;
     const QString signedAmount =
         (amount < 0 ? QStringLiteral("-") : QStringLiteral("+")) + money(std::fabs(amount));
-    m_insertMovement->run({c.name, m_db.dateTimeValue(time), kind, signedAmount, money(c.balance),
-                           m_random.pick(m_operators), QString()});
+    m_movementsToWrite.append({DepositLedger::Movement{c.name, time, kind, signedAmount,
+                                                       m_random.pick(m_operators), QString()},
+                               c.balance});
     ++m_movements;
 }
 
-void DemoShop::storeOrder(OrderDraft& order) {
+void DemoShop::storeOrder(const OrderDraft& order) {
     const double receivable = order.total - order.discount;
     double cash = receivable;
     const QString customer =
@@ -510,10 +518,15 @@ void DemoShop::storeOrder(OrderDraft& order) {
     } else if (m_random.chance(0.3)) {
         cash = std::ceil(receivable / 10) * 10; // handed a round sum, got change
     }
-    m_insertOrder->run({order.number, customer, phone, m_db.dateTimeValue(order.time),
-                        money(order.total), money(order.discount), money(cash), QString()});
-    for (const QVariantList& line : std::as_const(order.lines))
-        m_insertLine->run(line);
+    StoredOrder stored;
+    stored.number = order.number;
+    stored.customer = customer;
+    stored.telephone = phone;
+    stored.time = order.time;
+    stored.total = money(order.total);
+    stored.discount = money(order.discount);
+    stored.cash = money(cash);
+    m_orders.append(OrderRecord{stored, order.lines});
 }
 
 void DemoShop::topUpOrRefund(const QDateTime& time) {
@@ -542,28 +555,24 @@ void DemoShop::writeOff(const QDateTime& time) {
     const QString handler = m_random.pick(m_operators);
     if (c->depositor && c->hasMovement && c->balance >= owed)
         addMovement(*c, time, QStringLiteral("欠款核销"), -owed);
+    DebtWriteOff::Settlement settlement{c->name, {}, {time, money(owed), money(owed), handler, {}}};
     for (const DemoCustomer::Unpaid& u : std::as_const(c->unpaid))
-        m_settleOrder->run({money(u.receivable), u.number});
-    m_insertWriteOff->run(
-        {c->name, m_db.dateTimeValue(time), money(owed), money(owed), handler, QString()});
+        settlement.cashByOrder.append({u.number, money(u.receivable)});
+    m_settlements.append(settlement);
     c->unpaid.clear();
     ++m_writeOffs;
 }
 
-void DemoShop::writeOrders() {
-    m_insertOrder = std::make_unique<PreparedStatement>(
-        m_db, QStringLiteral("insert into lsdj(dh,khmc,lxdh,sj,je,yh,xs,bz) "
-                             "values(?,?,?,?,?,?,?,?)"));
-    m_insertLine = std::make_unique<PreparedStatement>(
-        m_db, QStringLiteral("insert into djmx(dh,ywlx,ywlb,ywmc,dw,cd,hd,dj,sl,mj,shuchufei,"
-                             "xiangcefei,xj,bz) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    m_insertMovement = std::make_unique<PreparedStatement>(
-        m_db, QStringLiteral("insert into yck(kh,sj,lx,je,ye,jsr,bz) values(?,?,?,?,?,?,?)"));
-    m_insertWriteOff = std::make_unique<PreparedStatement>(
-        m_db, QStringLiteral("insert into hxjl(kh,sj,je,sje,jsr,bz) values(?,?,?,?,?,?)"));
-    m_settleOrder = std::make_unique<PreparedStatement>(
-        m_db, QStringLiteral("update lsdj set xs=? where dh=?"));
+void DemoShop::writeBatch() {
+    OrderRepository(m_db).storeMany(m_orders);
+    DepositLedger(m_db).appendMany(m_movementsToWrite);
+    DebtWriteOff(m_db).recordMany(m_settlements);
+    m_orders.clear();
+    m_movementsToWrite.clear();
+    m_settlements.clear();
+}
 
+void DemoShop::writeOrders() {
     const qint64 days = m_size.firstDay.daysTo(m_size.lastDay) + 1;
     const int gapLimit = int(std::max<qint64>(2, 2 * 13 * 3600 * days / m_size.orders));
     QDateTime time(m_size.firstDay, QTime(8, 0));
@@ -583,19 +592,11 @@ void DemoShop::writeOrders() {
             if (qint64(m_writeOffs) * m_size.orders < m_size.writeOffs * due)
                 writeOff(time.addSecs(1));
         }
+        writeBatch();
         transaction.commit();
         progress.show(done);
     }
     progress.finish();
-}
-
-bool folderIsEmpty(Database& db) {
-    for (const char* table : {"custominfo", "ywkd", "pmj", "lsdj", "yck"}) {
-        if (db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt() >
-            0)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -610,13 +611,13 @@ int runGenDemo(QStringList arguments, ToolIo io) {
     Database db;
     try {
         DataStore::open(db, files);
-        if (!folderIsEmpty(db)) {
+        if (DataStore::holdsShopData(db)) {
             io.err << "数据文件夹已有数据，演示数据只写入空的数据文件夹。\n";
             return 1;
         }
         // A fresh demo folder holds nothing to lose: skipping the sync per
         // commit makes the large shop minutes of work instead of hours.
-        db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        db.setSyncOnCommit(false);
         DemoShop(db, options->size, options->seed, io.err).build();
     } catch (const DbError& e) {
         io.err << '\n' << e.text() << '\n';

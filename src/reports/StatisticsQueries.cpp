@@ -1,0 +1,55 @@
+#include "reports/StatisticsQueries.h"
+
+#include "customers/DebtQueries.h"
+#include "store/Database.h"
+
+QList<StatisticsQueries::Contact> StatisticsQueries::customers() {
+    QList<Contact> list;
+    Rows q = m_db.rows(QStringLiteral("select kh,tel,fzr from custominfo") + m_db.insertionOrder());
+    while (q.next())
+        list.append(Contact{q.text(0), q.text(1), q.text(2)});
+    return list;
+}
+
+QHash<QString, QString> StatisticsQueries::newestBalances() {
+    QHash<QString, QString> balances;
+    Rows q = m_db.rows(QStringLiteral(
+        "select y.kh, y.ye from yck y join (select kh, max(bh) as bh from yck group by kh) m "
+        "on y.kh = m.kh and y.bh = m.bh"));
+    while (q.next())
+        balances.insert(q.text(0), q.text(1));
+    return balances;
+}
+
+QHash<QString, double> StatisticsQueries::debts(const std::optional<DateRange>& range) {
+    return DebtQueries(m_db).debtsByCustomer(range ? range->bounds(m_db) : QVariantList());
+}
+
+QList<StatisticsQueries::Sum> StatisticsQueries::itemSums(const std::optional<DateRange>& range) {
+    return sums(QStringLiteral("select ywlb, ywmc, sum(cast(coalesce(sl,'') as real)), "
+                               "sum(cast(coalesce(xj,'') as real)) from djmx%1 group by ywlb, ywmc "
+                               "having length(ywlb) > 0 and length(ywmc) > 0"),
+                range);
+}
+
+QList<StatisticsQueries::Sum> StatisticsQueries::areaSums(const std::optional<DateRange>& range) {
+    return sums(QStringLiteral("select ywlx, '', sum(cast(coalesce(mj,'') as real)), "
+                               "sum(cast(coalesce(xj,'') as real)) from djmx%1 group by ywlx "
+                               "having length(ywlx) > 0"),
+                range);
+}
+
+QList<StatisticsQueries::Sum> StatisticsQueries::sums(const QString& select,
+                                                      const std::optional<DateRange>& range) {
+    QString where;
+    QVariantList values;
+    if (range) {
+        where = QStringLiteral(" where dh in (select dh from lsdj where sj between ? and ?)");
+        values = range->bounds(m_db);
+    }
+    QList<Sum> list;
+    Rows q = m_db.rows(select.arg(where), values);
+    while (q.next())
+        list.append(Sum{q.text(0), q.text(1), q.value(2).toDouble(), q.value(3).toDouble()});
+    return list;
+}

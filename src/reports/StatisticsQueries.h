@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reports/DateRange.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// The SQL of the statistics screens. Each question is one aggregate query;
+// the screens put the answers together.
+class StatisticsQueries {
+public:
+    explicit StatisticsQueries(Database& db) : m_db(db) {}
+
+    struct Contact {
+        QString name; // kh
+        QString telephone;
+        QString person;
+    };
+    // Every customer in table order.
+    QList<Contact> customers();
+    // The stored balance of each customer's newest deposit movement.
+    QHash<QString, QString> newestBalances();
+    // The debt of every customer that owes, over the orders of the range.
+    QHash<QString, double> debts(const std::optional<DateRange>& range);
+
+    // Sums of quantity (or area) and subtotal of the lines of the range's
+    // orders, per group.
+    struct Sum {
+        QString first;  // ywlb of an item group, ywlx of an area group
+        QString second; // ywmc of an item group, empty for an area group
+        double measure; // the quantity of an item group, the area of an area group
+        double amount;
+    };
+    // Grouped by category and name, lines with both only.
+    QList<Sum> itemSums(const std::optional<DateRange>& range);
+    // Grouped by processing type, lines with one only.
+    QList<Sum> areaSums(const std::optional<DateRange>& range);
+
+private:
+    QList<Sum> sums(const QString& select, const std::optional<DateRange>& range);
+    Database& m_db;
+};
