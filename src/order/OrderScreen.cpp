@@ -5,9 +5,9 @@
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
 #include "order/CashierPanel.h"
-#include "order/OrderGridBinder.h"
 #include "order/OrderPanel.h"
 #include "order/OrderReceipt.h"
+#include "order/OrderTableModel.h"
 #include "order/PriceListPanel.h"
 #include "pricing/PriceRepository.h"
 #include "store/Database.h"
@@ -35,13 +35,19 @@ OrderScreen::OrderScreen(AppContext& context, PriceListPanel* prices, OrderPanel
                          CashierPanel* cashier, QWidget* dialogParent)
     : QObject(dialogParent), m_context(context), m_prices(prices), m_lines(lines),
       m_cashier(cashier), m_parent(dialogParent),
-      m_binder(new OrderGridBinder(m_order, lines->orderGrid(), this)),
+      m_rows(new OrderTableModel(m_order)),
       m_customer(walkInCustomer()), m_type(QStringLiteral("制作")) {
+    CGridCtrl* grid = lines->orderGrid();
+    grid->setSortable(false); // grid rows stand for the order's lines in order
+    grid->setModel(m_rows);
     m_cashier->setCheckout(&m_checkout);
     connectWidgets();
 }
 
-OrderScreen::~OrderScreen() = default;
+OrderScreen::~OrderScreen() {
+    if (m_rows)
+        m_rows->forgetOrder();
+}
 
 QString OrderScreen::priceOwner() const {
     return m_ownPrices ? m_customer : defaultPriceOwner();
@@ -60,8 +66,8 @@ bool OrderScreen::printReceiptTicked() const {
 }
 
 void OrderScreen::connectWidgets() {
-    connect(m_binder, &OrderGridBinder::lineEdited, this, [this] { recomputeTotals(); });
-    connect(m_binder, &OrderGridBinder::editRefused, this, [this] { refuseOutOfBounds(); });
+    connect(m_rows, &OrderTableModel::lineEdited, this, [this] { recomputeTotals(); });
+    connect(m_rows, &OrderTableModel::editRefused, this, [this] { refuseOutOfBounds(); });
     connect(m_prices, &PriceListPanel::typeChosen, this, &OrderScreen::onTypeClicked);
     connect(m_prices->categoryBox(), &QComboBox::activated, this, &OrderScreen::onCategoryChosen);
     connect(m_prices->priceGrid(), &CGridCtrl::doubleClicked, this,

@@ -5,6 +5,7 @@
 #include "ui/CashierScreen.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,7 +13,7 @@
 
 struct AppContext;
 class CashierPanel;
-class OrderGridBinder;
+class OrderTableModel;
 class OrderPanel;
 class PriceListPanel;
 class QComboBox;
@@ -103,7 +104,8 @@ private:
     QWidget* m_parent;
     Order m_order;
     Checkout m_checkout;
-    OrderGridBinder* m_binder;
+    // The order grid's rows: m_order's lines. The grid owns it.
+    QPointer<OrderTableModel> m_rows;
     QString m_customer;
     bool m_ownPrices = false;
     QString m_type;

@@ -20,6 +20,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The order goes before the grid does: from now on the grid is empty.
+    void forgetOrder();
+
 Q_SIGNALS:
     // An in-place edit changed a line; the line has been recomputed.
     void lineEdited(int row);
@@ -28,5 +31,5 @@ Q_SIGNALS:
     void editRefused(int row);
 
 private:
-    Order& m_order;
+    Order* m_order;
 };

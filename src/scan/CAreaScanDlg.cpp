@@ -162,10 +162,6 @@ QWidget* CAreaScanDlg::buildOptionRow() {
     m_types->setInsertPolicy(QComboBox::NoInsert);
     m_types->setProperty("ctrlId", 1011);
     m_types->setMinimumWidth(150);
-    m_hiddenPrices = new QComboBox(row);
-    m_hiddenPrices->setProperty("ctrlId", 1013);
-    m_hiddenPrices->setAccessibleName(QStringLiteral("平米价"));
-    m_hiddenPrices->hide();
     m_priceLabel = new QLabel(QStringLiteral("0"), row);
     m_priceLabel->setProperty("ctrlId", 1020);
     m_priceLabel->setMinimumWidth(60);
@@ -246,9 +242,9 @@ void CAreaScanDlg::loadTypes(const QString& owner) {
     try {
         const QList<MaterialPrice> types = PriceRepository(m_context.db).materials(owner);
         for (const MaterialPrice& t : types) {
-            m_types->addItem(t.material);
-            m_chooser->addItem(t.material);
-            m_hiddenPrices->addItem(t.special);
+            // Each type carries its square-metre price.
+            m_types->addItem(t.material, t.special);
+            m_chooser->addItem(t.material, t.special);
         }
         if (!types.isEmpty())
             m_priceLabel->setText(types.first().special);
@@ -300,7 +296,7 @@ ScanDefaults CAreaScanDlg::defaultsForScan() const {
     defaults.type = m_types->currentText();
     defaults.price = TextNumber::leadingDouble(m_priceLabel->text());
     for (int i = 0; i < m_types->count(); ++i)
-        defaults.types.append(ScanType{m_types->itemText(i), m_hiddenPrices->itemText(i)});
+        defaults.types.append(ScanType{m_types->itemText(i), m_types->itemData(i).toString()});
     if (m_mergeFolder->isChecked())
         defaults.merge = ScanMerge::SameFolder;
     else if (m_mergeAll->isChecked())
@@ -487,7 +483,7 @@ void CAreaScanDlg::showTotals() {
 }
 
 void CAreaScanDlg::onTypeChosen(int index) {
-    m_priceLabel->setText(m_hiddenPrices->itemText(index));
+    m_priceLabel->setText(m_types->itemData(index).toString());
 }
 
 void CAreaScanDlg::onListClicked(int row, int column) {
@@ -506,7 +502,7 @@ void CAreaScanDlg::onChooserChosen(int index) {
     if (row < 0 || row >= m_list.rows().size())
         return;
     ScanRow& line = m_list.editRows()[row];
-    line.price = m_hiddenPrices->itemText(index);
+    line.price = m_chooser->itemData(index).toString();
     line.type = m_chooser->itemText(index);
     m_grid->setText(row + 1, Price, line.price);
     m_grid->setText(row + 1, Type, line.type);

@@ -86,7 +86,6 @@ private:
 
     QLineEdit* m_folderEdit = nullptr;
     QComboBox* m_types = nullptr;
-    QComboBox* m_hiddenPrices = nullptr; // the price of each type, at the same index
     QLabel* m_priceLabel = nullptr;
     QCheckBox* m_mergeFolder = nullptr;
     QCheckBox* m_mergeAll = nullptr;

@@ -43,12 +43,6 @@ void CBusinessScanRuleDlg::buildControls() {
     m_singleQuantity = new QCheckBox(
         QStringLiteral("扫描单片业务时启用数量识别（请在文件名任何位置用[]标注数量）"), this);
     m_singleQuantity->setProperty("ctrlId", 1019);
-    m_qian1 = new QLineEdit(this);
-    m_qian1->setProperty("ctrlId", 1010);
-    m_qian1->hide();
-    m_qian2 = new QLineEdit(this);
-    m_qian2->setProperty("ctrlId", 1013);
-    m_qian2->hide();
     m_keyword = new QLineEdit(this);
     m_keyword->setProperty("ctrlId", 1014);
     m_categories = new QComboBox(this);
@@ -91,11 +85,9 @@ void CBusinessScanRuleDlg::buildControls() {
 }
 
 void CBusinessScanRuleDlg::loadSettings() {
-    const BusinessScanSettings settings = BusinessScanSettingsFile::read(m_context.files);
-    m_albumQuantity->setChecked(settings.albumQuantity);
-    m_singleQuantity->setChecked(settings.singleQuantity);
-    m_qian1->setText(settings.qian1);
-    m_qian2->setText(settings.qian2);
+    m_settings = BusinessScanSettingsFile::read(m_context.files);
+    m_albumQuantity->setChecked(m_settings.albumQuantity);
+    m_singleQuantity->setChecked(m_settings.singleQuantity);
 }
 
 void CBusinessScanRuleDlg::fillCategories() {
@@ -154,11 +146,11 @@ void CBusinessScanRuleDlg::deleteRule() {
 }
 
 void CBusinessScanRuleDlg::done(int result) {
-    BusinessScanSettings settings;
+    // The quantity words (qian1, qian2) have no box here: they are written
+    // back as they were read.
+    BusinessScanSettings settings = m_settings;
     settings.albumQuantity = m_albumQuantity->isChecked();
     settings.singleQuantity = m_singleQuantity->isChecked();
-    settings.qian1 = m_qian1->text();
-    settings.qian2 = m_qian2->text();
     QString whyNot;
     if (BusinessScanSettingsFile::saveRuleSwitches(m_context.files, settings, &whyNot))
         SaveBusinessRules(m_context.files.businessRuleFile(), rules(), &whyNot);

@@ -32,11 +32,10 @@ private:
     void deleteRule();
 
     AppContext& m_context;
+    BusinessScanSettings m_settings; // as read when the dialog opened
     QList<BusinessEntry> m_businesses;
     QCheckBox* m_albumQuantity = nullptr;
     QCheckBox* m_singleQuantity = nullptr;
-    QLineEdit* m_qian1 = nullptr;
-    QLineEdit* m_qian2 = nullptr;
     QLineEdit* m_keyword = nullptr;
     QComboBox* m_categories = nullptr;
     QComboBox* m_names = nullptr;

@@ -78,7 +78,8 @@ protected:
 } // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent)
-    : QWidget(parent), m_table(new GridView(this)), m_model(new GridModel(m_table)) {
+    : QWidget(parent), m_table(new GridView(this)), m_model(new GridModel(m_table)),
+      m_shown(m_model) {
     static_cast<GridView*>(m_table)->enterPressed = [this] { return takeEnter(); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,15 +116,43 @@ CGridCtrl::CGridCtrl(QWidget* parent)
             [this](const QModelIndex& at) { emit doubleClicked(at.row() + 1, at.column() + 1); });
     m_model->setEditedHandler(
         [this](int row, int column) { emit cellEdited(row + 1, column + 1); });
+    watchModel();
+    setEditable(false);
+    applySelectionMode();
+}
+
+void CGridCtrl::watchModel() {
     QItemSelectionModel* selection = m_table->selectionModel();
     connect(selection, &QItemSelectionModel::currentChanged, this, &CGridCtrl::noteFocusRow);
     connect(selection, &QItemSelectionModel::selectionChanged, this, &CGridCtrl::noteFocusRow);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &CGridCtrl::noteFocusRow);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CGridCtrl::noteFocusRow);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CGridCtrl::noteFocusRow);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, &CGridCtrl::noteFocusRow);
-    setEditable(false);
-    applySelectionMode();
+    connect(m_shown, &QAbstractItemModel::modelReset, this, &CGridCtrl::noteFocusRow);
+    connect(m_shown, &QAbstractItemModel::rowsInserted, this, &CGridCtrl::noteFocusRow);
+    connect(m_shown, &QAbstractItemModel::rowsRemoved, this, &CGridCtrl::noteFocusRow);
+    connect(m_shown, &QAbstractItemModel::layoutChanged, this, &CGridCtrl::noteFocusRow);
+}
+
+bool CGridCtrl::ownRows() const {
+    return m_shown == m_model;
+}
+
+void CGridCtrl::setModel(QAbstractItemModel* model) {
+    if (!model || model == m_shown)
+        return;
+    QList<int> widths;
+    for (int c = 0; c < m_shown->columnCount(); ++c)
+        widths.append(m_table->columnWidth(c));
+    QItemSelectionModel* oldSelection = m_table->selectionModel();
+    oldSelection->disconnect(this);
+    m_shown->disconnect(this);
+    m_shown = model;
+    model->setParent(m_table);
+    m_table->setModel(model);
+    // The view makes a new selection model for the new model.
+    delete oldSelection;
+    watchModel();
+    for (int c = 0; c < widths.size() && c < model->columnCount(); ++c)
+        m_table->setColumnWidth(c, widths.at(c));
+    noteFocusRow();
 }
 
 CGridCtrl::~CGridCtrl() {
@@ -132,6 +161,7 @@ CGridCtrl::~CGridCtrl() {
     m_model->setEditedHandler({});
     m_table->disconnect(this);
     m_table->selectionModel()->disconnect(this);
+    m_shown->disconnect(this);
     m_model->disconnect(this);
     m_table->horizontalHeader()->disconnect(this);
     m_table->verticalHeader()->disconnect(this);
@@ -139,19 +169,23 @@ CGridCtrl::~CGridCtrl() {
 
 void CGridCtrl::setColumns(const QStringList& titles) {
     m_cornerTitle = titles.value(0);
+    if (!ownRows())
+        return;
     m_model->setTitles(titles.mid(1));
     m_sortColumn = -1;
     m_table->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 int CGridCtrl::columnCount() const {
-    return m_model->columnCount() + 1;
+    return m_shown->columnCount() + 1;
 }
 int CGridCtrl::rowCount() const {
-    return m_model->rowCount() + 1;
+    return m_shown->rowCount() + 1;
 }
 
 int CGridCtrl::appendRow(const QStringList& cells) {
+    if (!ownRows())
+        return -1;
     const int row = rowCount();
     m_model->insert(row - 1, {{QString::number(row), cells}});
     return row;
@@ -165,6 +199,8 @@ void CGridCtrl::appendRows(const QList<QStringList>& rows) {
 }
 
 void CGridCtrl::appendRows(TextTable&& rows) {
+    if (!ownRows())
+        return;
     TextTable headings(1);
     char digits[24];
     for (qsizetype number = rowCount(), last = number + rows.rowCount(); number < last; ++number) {
@@ -175,13 +211,15 @@ void CGridCtrl::appendRows(TextTable&& rows) {
 }
 
 int CGridCtrl::insertRow(const QString& heading, int position) {
+    if (!ownRows())
+        return -1;
     const int row = (position < 1 || position > dataRowCount()) ? rowCount() : position;
     m_model->insert(row - 1, {{heading, {}}});
     return row;
 }
 
 void CGridCtrl::deleteRow(int row) {
-    if (row < 1 || row >= rowCount())
+    if (!ownRows() || row < 1 || row >= rowCount())
         return;
     const bool hadFocus = focusCell().row == row;
     m_model->remove(row - 1);
@@ -192,11 +230,13 @@ void CGridCtrl::deleteRow(int row) {
 }
 
 void CGridCtrl::deleteNonFixedRows() {
-    m_model->clearRows();
+    if (ownRows())
+        m_model->clearRows();
 }
 
 void CGridCtrl::deleteAll() {
-    m_model->clearAll();
+    if (ownRows())
+        m_model->clearAll();
     m_cornerTitle.clear();
 }
 
@@ -209,6 +249,13 @@ QString CGridCtrl::text(int row, int column) const {
         return {};
     if (row == 0 && column == 0)
         return m_cornerTitle;
+    if (!ownRows()) {
+        if (row == 0)
+            return m_shown->headerData(column - 1, Qt::Horizontal).toString();
+        if (column == 0)
+            return m_shown->headerData(row - 1, Qt::Vertical).toString();
+        return m_shown->index(row - 1, column - 1).data().toString();
+    }
     if (row == 0)
         return m_model->title(column - 1);
     if (column == 0)
@@ -221,6 +268,8 @@ void CGridCtrl::setText(int row, int column, const QString& text) {
         return;
     if (row == 0 && column == 0)
         m_cornerTitle = text;
+    else if (!ownRows())
+        return;
     else if (row == 0)
         m_model->setTitle(column - 1, text);
     else if (column == 0)
@@ -302,7 +351,7 @@ void CGridCtrl::setFocusCell(int row, int column) {
         m_table->setCurrentIndex(QModelIndex());
         return;
     }
-    const QModelIndex cell = m_model->index(row - 1, column - 1);
+    const QModelIndex cell = m_shown->index(row - 1, column - 1);
     m_table->setCurrentIndex(cell);
     // The program's choice is as visible as the operator's.
     if (m_listMode && !m_table->selectionModel()->isSelected(cell))
@@ -314,10 +363,10 @@ void CGridCtrl::selectRows(int first, int last) {
     m_table->clearSelection();
     const int from = qMax(1, first);
     const int to = qMin(last, rowCount() - 1);
-    if (from > to || m_model->columnCount() == 0)
+    if (from > to || m_shown->columnCount() == 0)
         return;
-    const QItemSelection range(m_model->index(from - 1, 0),
-                               m_model->index(to - 1, m_model->columnCount() - 1));
+    const QItemSelection range(m_shown->index(from - 1, 0),
+                               m_shown->index(to - 1, m_shown->columnCount() - 1));
     m_table->selectionModel()->select(range, QItemSelectionModel::Select);
 }
 
@@ -344,7 +393,7 @@ CGridCtrl::Cell CGridCtrl::cellAt(const QPoint& point) const {
 QRect CGridCtrl::cellRect(int row, int column) const {
     if (row < 1 || column < 1 || !contains(row, column))
         return {};
-    return m_table->visualRect(m_model->index(row - 1, column - 1));
+    return m_table->visualRect(m_shown->index(row - 1, column - 1));
 }
 
 QWidget* CGridCtrl::cellArea() const {
@@ -352,7 +401,7 @@ QWidget* CGridCtrl::cellArea() const {
 }
 
 void CGridCtrl::sortByColumn(int column, bool ascending) {
-    if (column < 1 || column >= columnCount())
+    if (!ownRows() || column < 1 || column >= columnCount())
         return;
     m_sortColumn = column;
     m_sortAscending = ascending;
@@ -367,7 +416,7 @@ void CGridCtrl::sortByColumn(int column, bool ascending) {
 void CGridCtrl::ensureVisible(int row, int column) {
     if (row < 1 || !contains(row, qMax(column, 1)))
         return;
-    m_table->scrollTo(m_model->index(row - 1, qMax(column, 1) - 1));
+    m_table->scrollTo(m_shown->index(row - 1, qMax(column, 1) - 1));
 }
 
 void CGridCtrl::setListMode(bool on) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractItemModel;
 class QTableView;
 class GridModel;
 class TextTable;
@@ -28,7 +29,15 @@ public:
     explicit CGridCtrl(QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
+    // Shows a screen's own model instead of the grid's texts: the model's
+    // columns are the grid's columns 1 on, its vertical header the number
+    // column, and its rows come and go with it: the calls below that add,
+    // remove, sort or write rows leave such a grid alone. The grid takes the
+    // model over (it goes with the table); column widths are kept.
+    void setModel(QAbstractItemModel* model);
+
     // Header titles of every column, column 0 included; removes all rows.
+    // With a model of the screen's own, only the corner title is taken.
     void setColumns(const QStringList& titles);
     int columnCount() const;
     // Rows including the header row.
@@ -114,10 +123,14 @@ private:
     void paintCorner(QWidget* corner);
     void noteFocusRow();
     bool takeEnter();
+    void watchModel();
+    bool ownRows() const;
 
     QTableView* m_table;
     // Owned by the table, so the table is gone before its model.
     GridModel* m_model;
+    // The model the table shows: m_model, or the screen's own.
+    QAbstractItemModel* m_shown;
     QString m_cornerTitle;
     bool m_listMode = false;
     bool m_editable = false;

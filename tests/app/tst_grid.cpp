@@ -5,11 +5,15 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -78,6 +82,7 @@ private slots:
     void editNotifiesOnlyForAChangedText();
     void editingOffInListGrids();
     void rowsAndColumnsRemoved();
+    void showsAModelOfItsOwn();
 };
 
 void TestGrid::modelIsSound() {
@@ -389,6 +394,45 @@ void TestGrid::rowsAndColumnsRemoved() {
     QCOMPARE(grid.rowCount(), 1);
     QCOMPARE(grid.columnCount(), 1);
     QCOMPARE(grid.text(0, 0), QString());
+}
+
+void TestGrid::showsAModelOfItsOwn() {
+    auto grid = std::make_unique<CGridCtrl>();
+    grid->setColumns({"序号", "a", "b"});
+    grid->setColumnWidth(2, 77);
+    auto* model = new QStandardItemModel(0, 2);
+    model->setHorizontalHeaderLabels({"名称", "单价"});
+    const auto addRow = [model](const QString& number, const QString& name, const QString& price) {
+        model->appendRow({new QStandardItem(name), new QStandardItem(price)});
+        model->setVerticalHeaderItem(model->rowCount() - 1, new QStandardItem(number));
+    };
+    addRow("7", "甲", "10");
+    const QPointer<QStandardItemModel> watched(model);
+    grid->setModel(model);
+    // The model's texts under the grid's numbering: header row 0, number column 0.
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->text(0, 0), QStringLiteral("序号"));
+    QCOMPARE(grid->text(0, 2), QStringLiteral("单价"));
+    QCOMPARE(grid->text(1, 0), QStringLiteral("7"));
+    QCOMPARE(grid->rowTexts(1), (QStringList{"甲", "10"}));
+    QCOMPARE(grid->columnWidth(2), 77);
+    // Rows belong to the model: the grid's own row calls leave it alone.
+    QCOMPARE(grid->appendRow({"乙", "2"}), -1);
+    grid->setText(1, 1, QStringLiteral("x"));
+    grid->deleteNonFixedRows();
+    grid->sortByColumn(1, false);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(grid->text(1, 1), QStringLiteral("甲"));
+    // The chosen row is still followed through the new model's selection.
+    QSignalSpy moved(grid.get(), &CGridCtrl::focusRowChanged);
+    addRow("8", "乙", "2");
+    grid->setFocusCell(2, 1);
+    QCOMPARE(grid->focusCell(), (CGridCtrl::Cell{2, 1}));
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().first().toInt(), 2);
+    // The grid took the model over: it goes with the grid.
+    grid.reset();
+    QVERIFY(!watched);
 }
 
 QTEST_MAIN(TestGrid)

@@ -8,6 +8,7 @@
 #include "order/CashierPanel.h"
 #include "order/OrderColumnWidths.h"
 #include "order/OrderPanel.h"
+#include "order/OrderScreen.h"
 #include "store/PasswordHash.h"
 #include "store/ProfileFile.h"
 #include "ui/AppContext.h"
@@ -447,7 +448,9 @@ void TestMainWindow::closeBoxAsks() {
     TempDataFolder folder;
     Run run(folder.path());
     run.start();
-    run.window->orderPanel()->orderGrid()->appendRow({QString(), QStringLiteral("相片")});
+    OrderLine photo;
+    photo.at(OrderLine::Category) = QStringLiteral("相片");
+    run.window->orderScreen()->order().appendLine(photo);
     run.prompter.setNextAnswer(yes);
     run.window->close();
     QCOMPARE(run.prompter.shown().size(), 1);
