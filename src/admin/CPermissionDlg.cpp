@@ -5,6 +5,7 @@
 #include "store/DbError.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QCheckBox>
@@ -19,6 +20,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A user as the list shows it: what the fields hold.
+Operator operatorOf(const UserAdmin::Details& details) {
+    Operator op;
+    op.login = details.login;
+    op.fullName = details.fullName;
+    op.telephone = details.telephone;
+    return op;
+}
 
 struct TreeEntry {
     Permission permission;
@@ -78,8 +88,12 @@ void CPermissionDlg::buildControls() {
     m_users->setObjectName(QStringLiteral("userGrid"));
     m_users->setProperty("ctrlId", 1009);
     m_users->setAccessibleName(QStringLiteral("用户列表"));
-    m_users->setColumns({QStringLiteral("序号"), QStringLiteral("登录名"),
-                         QStringLiteral("真实姓名"), QStringLiteral("联系电话")});
+    m_users->setColumns({QStringLiteral("序号")});
+    m_rows = new RowListModel<Operator>(
+        {{QStringLiteral("登录名"), [](const Operator& op) { return op.login; }},
+         {QStringLiteral("真实姓名"), [](const Operator& op) { return op.fullName; }},
+         {QStringLiteral("联系电话"), [](const Operator& op) { return op.telephone; }}});
+    m_users->setModel(m_rows);
     m_users->setListMode(true);
     m_users->setEditable(false);
     m_users->setMultiSelect(false);
@@ -195,9 +209,7 @@ bool CPermissionDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CPermissionDlg::fillUsers() {
     try {
-        const QList<Operator> operators = OperatorRepository(m_context.db).all();
-        for (const Operator& op : operators)
-            m_users->appendRow({op.login, op.fullName, op.telephone});
+        m_rows->setRows(OperatorRepository(m_context.db).all());
     } catch (const DbError& e) {
         showDatabaseError(e.text());
     }
@@ -205,14 +217,15 @@ void CPermissionDlg::fillUsers() {
 
 int CPermissionDlg::focusedRow() const {
     const int row = m_users->focusCell().row;
-    return row >= 1 && row < m_users->rowCount() ? row : -1;
+    return m_rows->contains(row - 1) ? row : -1;
 }
 
 void CPermissionDlg::showUser(int row) {
-    const QString login = m_users->text(row, 1);
+    const Operator& shown = m_rows->at(row - 1);
+    const QString login = shown.login;
     m_login->setText(login);
-    m_fullName->setText(m_users->text(row, 2));
-    m_telephone->setText(m_users->text(row, 3));
+    m_fullName->setText(shown.fullName);
+    m_telephone->setText(shown.telephone);
     std::array<bool, kPermissionCount> flags{};
     try {
         if (const std::optional<Operator> op = OperatorRepository(m_context.db).findByLogin(login))
@@ -274,7 +287,7 @@ void CPermissionDlg::addUser() {
     const UserAdmin::Details details = typedDetails();
     if (!applied([&] { return UserAdmin::addUser(m_context.db, details); }))
         return;
-    m_users->appendRow({details.login, details.fullName, details.telephone});
+    m_rows->append(operatorOf(details));
     m_context.prompter.notice(this, UserAdmin::addedText());
 }
 
@@ -282,14 +295,14 @@ void CPermissionDlg::deleteUser() {
     const int row = focusedRow();
     if (row < 0)
         return;
-    const QString login = m_users->text(row, 1);
+    const QString login = m_rows->at(row - 1).login;
     const bool administrator = login == UserAdmin::administratorLogin();
     if (!administrator &&
         !m_context.prompter.ask(this, QStringLiteral("确认"), UserAdmin::deleteQuestion(login)))
         return;
     if (!applied([&] { return UserAdmin::deleteUser(m_context.db, login); }))
         return;
-    m_users->deleteRow(row);
+    m_rows->remove(row - 1);
     // The fields must follow the row that takes the focus, or a later 修改
     // would write the deleted user's details onto it.
     const int next = row > 1 ? row - 1 : (m_users->dataRowCount() >= 1 ? 1 : -1);
@@ -308,7 +321,7 @@ void CPermissionDlg::changeUser() {
     if (row < 0 || m_login->text().isEmpty())
         return;
     UserAdmin::Change change;
-    change.selectedLogin = m_users->text(row, 1);
+    change.selectedLogin = m_rows->at(row - 1).login;
     change.details = typedDetails();
     change.flags = checkedFlags();
     change.resetPassword = m_resetPassword->isChecked();
@@ -316,9 +329,7 @@ void CPermissionDlg::changeUser() {
     change.repeat = m_repeat->text();
     if (!applied([&] { return UserAdmin::changeUser(m_context.db, change); }))
         return;
-    m_users->setText(row, 1, change.details.login);
-    m_users->setText(row, 2, change.details.fullName);
-    m_users->setText(row, 3, change.details.telephone);
+    m_rows->replace(row - 1, operatorOf(change.details));
     // Shows what was stored, the administrator's own right included.
     showUser(row);
     m_context.prompter.notice(this, UserAdmin::changedText());

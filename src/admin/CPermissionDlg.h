@@ -9,6 +9,7 @@
 
 struct AppContext;
 class CGridCtrl;
+template <typename Row> class RowListModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,7 @@ private:
 
     AppContext& m_context;
     CGridCtrl* m_users = nullptr;
+    RowListModel<Operator>* m_rows = nullptr; // the users the grid shows
     QTreeWidget* m_tree = nullptr;
     QLabel* m_rightsOf = nullptr;
     QLineEdit* m_login = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -83,6 +84,7 @@ private slots:
     void editingOffInListGrids();
     void rowsAndColumnsRemoved();
     void showsAModelOfItsOwn();
+    void typedRowsKeepTheirNumbers();
 };
 
 void TestGrid::modelIsSound() {
@@ -433,6 +435,35 @@ void TestGrid::showsAModelOfItsOwn() {
     // The grid took the model over: it goes with the grid.
     grid.reset();
     QVERIFY(!watched);
+}
+
+void TestGrid::typedRowsKeepTheirNumbers() {
+    struct Price {
+        QString name;
+        double price;
+    };
+    auto* rows =
+        new RowListModel<Price>({{QStringLiteral("名称"), [](const Price& p) { return p.name; }},
+                                 {QStringLiteral("单价"), [](const Price& p) {
+                                      return QString::number(p.price, 'f', 2);
+                                  }}});
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    CGridCtrl grid;
+    grid.setColumns({"序号"});
+    grid.setModel(rows);
+    rows->setRows({{"甲", 1.5}, {"乙", 2}});
+    rows->append({"丙", 10});
+    rows->remove(0);
+    rows->replace(0, {"乙二", 2.25});
+    // What the dialog reads back is the typed row; the grid shows its texts
+    // under the numbers the rows came in with.
+    QCOMPARE(rows->size(), 2);
+    QCOMPARE(rows->at(0).price, 2.25);
+    QCOMPARE(grid.text(0, 2), QStringLiteral("单价"));
+    QCOMPARE(grid.rowTexts(1), (QStringList{"乙二", "2.25"}));
+    QCOMPARE(grid.text(1, 0), QStringLiteral("2"));
+    QCOMPARE(grid.text(2, 0), QStringLiteral("3"));
+    QVERIFY(!rows->contains(2));
 }
 
 QTEST_MAIN(TestGrid)
