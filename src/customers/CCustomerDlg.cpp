@@ -4,6 +4,7 @@
 #include "customers/AccountWidgets.h"
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
+#include "customers/CustomerListModel.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
 #include "customers/Mnemonic.h"
@@ -29,7 +30,7 @@ struct BoxField {
     const char* objectName;
 };
 
-// In the order of the grid's columns 1 to 6.
+// The boxes of a customer's fields, in the order they are laid out.
 constexpr BoxField kBoxes[] = {
     {1010, "客户", "nameEdit"},     {1013, "联系电话", "telephoneEdit"},
     {1015, "负责人", "personEdit"}, {1027, "地址", "addressEdit"},
@@ -74,9 +75,11 @@ void CCustomerDlg::buildBoxes(QGridLayout* layout) {
 void CCustomerDlg::buildGrid() {
     m_grid->setProperty("ctrlId", 1009);
     m_grid->setObjectName(QStringLiteral("customerGrid"));
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("客户名称"),
-                        QStringLiteral("联系电话"), QStringLiteral("负责人"),
-                        QStringLiteral("地址"), QStringLiteral("QQ"), QStringLiteral("助记码")});
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_customers = new CustomerListModel({QStringLiteral("客户名称"), QStringLiteral("联系电话"),
+                                         QStringLiteral("负责人"), QStringLiteral("地址"),
+                                         QStringLiteral("QQ"), QStringLiteral("助记码")});
+    m_grid->setModel(m_customers);
     const int widths[] = {40, 200, 110, 100, 200};
     for (int c = 0; c < 5; ++c)
         m_grid->setColumnWidth(c, widths[c]);
@@ -144,20 +147,20 @@ void CCustomerDlg::loadList() {
 }
 
 void CCustomerDlg::showCustomers(CustomerList&& customers) {
-    m_grid->deleteNonFixedRows();
-    m_grid->appendRows(std::move(customers.rows()));
-}
-
-void CCustomerDlg::appendCustomer(const Customer& customer) {
-    m_grid->appendRow(CustomerList::rowOf(customer));
+    m_customers->setList(std::move(customers));
 }
 
 void CCustomerDlg::fillBoxesFromRow(int row) {
-    if (row < 1 || row >= m_grid->rowCount())
+    if (!m_customers->contains(row - 1))
         return;
-    int column = 1;
-    for (const BoxField& field : kBoxes)
-        box(field.ctrlId)->setText(m_grid->text(row, column++));
+    const Customer customer = m_customers->at(row - 1);
+    for (const auto& [ctrlId, text] : {std::pair{1010, customer.name},
+                                       {1013, customer.telephone},
+                                       {1015, customer.person},
+                                       {1027, customer.address},
+                                       {1028, customer.qq},
+                                       {1035, customer.mnemonic}})
+        box(ctrlId)->setText(text);
 }
 
 Customer CCustomerDlg::customerInBoxes() const {
@@ -183,8 +186,8 @@ void CCustomerDlg::addCustomer() {
         showError(e.text());
         return;
     }
-    appendCustomer(customer);
-    m_grid->ensureVisible(m_grid->rowCount() - 1, 1);
+    m_customers->append(customer);
+    m_grid->ensureVisible(m_customers->size(), 1);
 }
 
 void CCustomerDlg::deleteCustomer() {
@@ -193,7 +196,7 @@ void CCustomerDlg::deleteCustomer() {
     const int row = AccountWidgets::focusedDataRow(m_grid);
     if (row == 0)
         return;
-    const QString name = m_grid->text(row, 1);
+    const QString name = m_customers->nameAt(row - 1);
     QString question;
     try {
         question = deleteQuestion(name);
@@ -209,7 +212,7 @@ void CCustomerDlg::deleteCustomer() {
         showError(e.text());
         return;
     }
-    m_grid->deleteRow(row);
+    m_customers->remove(row - 1);
 }
 
 QString CCustomerDlg::deleteQuestion(const QString& name) {
@@ -232,7 +235,7 @@ void CCustomerDlg::changeCustomer() {
     const int row = AccountWidgets::focusedDataRow(m_grid);
     if (box(1010)->text().isEmpty() || row == 0)
         return;
-    const QString oldName = m_grid->text(row, 1);
+    const QString oldName = m_customers->nameAt(row - 1);
     // A new name gets the initials of the new name, so that lookup finds it.
     if (box(1010)->text() != oldName)
         box(1035)->setText(MakeMnemonic(box(1010)->text()));
@@ -244,9 +247,7 @@ void CCustomerDlg::changeCustomer() {
         return;
     }
     noteRename(oldName, customer.name);
-    int column = 1;
-    for (const QString& text : CustomerList::rowOf(customer))
-        m_grid->setText(row, column++, text);
+    m_customers->replace(row - 1, customer);
     m_context.prompter.inform(this, AccountWidgets::programCaption(), QStringLiteral("修改成功！"));
 }
 
@@ -273,7 +274,7 @@ QString CCustomerDlg::selectedFor(Permission permission) {
     if (!AccountWidgets::permitted(m_context, permission, this))
         return QString();
     const int row = AccountWidgets::focusedDataRow(m_grid);
-    return row == 0 ? QString() : m_grid->text(row, 1);
+    return row == 0 ? QString() : m_customers->nameAt(row - 1);
 }
 
 void CCustomerDlg::openPrices() {

@@ -10,6 +10,7 @@
 
 struct AppContext;
 class CGridCtrl;
+class CustomerListModel;
 class QLineEdit;
 
 // The customer records: add, delete, change and quick find, and the doors to
@@ -37,7 +38,6 @@ private:
     class QHBoxLayout* buildButtons();
     void loadList();
     void showCustomers(class CustomerList&& customers);
-    void appendCustomer(const Customer& customer);
     void fillBoxesFromRow(int row);
     Customer customerInBoxes() const;
     void addCustomer();
@@ -56,5 +56,6 @@ private:
 
     AppContext& m_context;
     CGridCtrl* m_grid;
+    CustomerListModel* m_customers = nullptr; // the customers the grid shows
     QHash<QString, QString> m_renamed;
 };

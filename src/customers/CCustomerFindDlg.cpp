@@ -1,6 +1,7 @@
 #include "customers/CCustomerFindDlg.h"
 
 #include "customers/AccountWidgets.h"
+#include "customers/CustomerListModel.h"
 #include "customers/CustomerRepository.h"
 #include "store/Database.h"
 #include "ui/AppContext.h"
@@ -75,9 +76,11 @@ CCustomerFindDlg::CCustomerFindDlg(AppContext& context, QWidget* parent)
 void CCustomerFindDlg::buildGrid() {
     m_grid->setProperty("ctrlId", 1100);
     m_grid->setObjectName(QStringLiteral("resultGrid"));
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("客户名称"), QStringLiteral("电话"),
-                        QStringLiteral("负责人"), QStringLiteral("地址"), QStringLiteral("QQ"),
-                        QStringLiteral("助记码")});
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_found = new CustomerListModel({QStringLiteral("客户名称"), QStringLiteral("电话"),
+                                     QStringLiteral("负责人"), QStringLiteral("地址"),
+                                     QStringLiteral("QQ"), QStringLiteral("助记码")});
+    m_grid->setModel(m_found);
     const int widths[] = {40, 150, 90, 90, 0};
     for (int c = 0; c < 5; ++c)
         m_grid->setColumnWidth(c, widths[c]);
@@ -85,18 +88,17 @@ void CCustomerFindDlg::buildGrid() {
 }
 
 void CCustomerFindDlg::search() {
-    m_grid->deleteNonFixedRows();
+    m_found->setList({});
     try {
         CustomerRepository customers(m_context.db);
-        CustomerList found =
+        m_found->setList(
             m_showAll->isChecked()
                 ? customers.all()
-                : customers.search(kFields[qMax(0, m_field->currentIndex())], m_text->text());
-        m_grid->appendRows(std::move(found.rows()));
+                : customers.search(kFields[qMax(0, m_field->currentIndex())], m_text->text()));
     } catch (const DbError& e) {
         m_context.prompter.warn(this, e.text());
     }
-    m_count->setText(countText(m_grid->dataRowCount()));
+    m_count->setText(countText(m_found->size()));
 }
 
 void CCustomerFindDlg::onShowAllToggled(bool on) {
@@ -105,13 +107,13 @@ void CCustomerFindDlg::onShowAllToggled(bool on) {
         search();
         return;
     }
-    m_grid->deleteNonFixedRows();
+    m_found->setList({});
     m_count->setText(countText(0));
     m_text->setFocus();
 }
 
 void CCustomerFindDlg::choose() {
     if (const int row = AccountWidgets::focusedDataRow(m_grid))
-        m_chosen = m_grid->text(row, 1);
+        m_chosen = m_found->nameAt(row - 1);
     accept();
 }

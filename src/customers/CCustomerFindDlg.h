@@ -4,6 +4,7 @@
 
 struct AppContext;
 class CGridCtrl;
+class CustomerListModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -37,5 +38,6 @@ private:
     QCheckBox* m_showAll;
     QLabel* m_count;
     CGridCtrl* m_grid;
+    CustomerListModel* m_found = nullptr; // the customers the grid shows
     QString m_chosen;
 };

@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QComboBox>
@@ -15,15 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-QStringList cellsOf(const DepositLedger::Entry& e) {
-    return {QString(), AccountWidgets::gridTime(e.time), e.kind, e.amount, e.balance, e.handler,
-            e.remark};
-}
-
-} // namespace
 
 CDepositDlg::CDepositDlg(AppContext& context, const QString& customer, QWidget* parent)
     : QDialog(parent), m_context(context), m_customer(customer), m_openedAt(context.clock.now()),
@@ -93,9 +85,17 @@ QLayout* CDepositDlg::buildForm() {
 void CDepositDlg::buildGrid() {
     m_grid->setProperty("ctrlId", 1095);
     m_grid->setObjectName(QStringLiteral("depositHistoryGrid"));
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("选择"), QStringLiteral("时间"),
-                        QStringLiteral("类型"), QStringLiteral("金额"), QStringLiteral("余额"),
-                        QStringLiteral("经手人"), QStringLiteral("备注")});
+    using Entry = DepositLedger::Entry;
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_entries = new Entries(
+        {{QStringLiteral("选择"), [](const Entry&) { return QString(); }},
+         {QStringLiteral("时间"), [](const Entry& e) { return AccountWidgets::gridTime(e.time); }},
+         {QStringLiteral("类型"), [](const Entry& e) { return e.kind; }},
+         {QStringLiteral("金额"), [](const Entry& e) { return e.amount; }},
+         {QStringLiteral("余额"), [](const Entry& e) { return e.balance; }},
+         {QStringLiteral("经手人"), [](const Entry& e) { return e.handler; }},
+         {QStringLiteral("备注"), [](const Entry& e) { return e.remark; }}});
+    m_grid->setModel(m_entries);
     const int widths[] = {40, 50, 120, 200, 120, 120};
     for (int c = 0; c < 6; ++c)
         m_grid->setColumnWidth(c, widths[c]);
@@ -115,14 +115,10 @@ void CDepositDlg::keyPressEvent(QKeyEvent* event) {
 
 void CDepositDlg::loadHistory() {
     try {
-        const QList<DepositLedger::Entry> history = DepositLedger(m_context.db).history(m_customer);
-        QList<QStringList> cells;
-        cells.reserve(history.size());
-        for (const DepositLedger::Entry& e : history)
-            cells.append(cellsOf(e));
-        m_grid->appendRows(cells);
+        QList<DepositLedger::Entry> history = DepositLedger(m_context.db).history(m_customer);
         if (!history.isEmpty())
             m_balance->setText(history.constLast().balance);
+        m_entries->setRows(std::move(history));
     } catch (const DbError& e) {
         m_context.prompter.warn(this, e.text());
     }
@@ -147,9 +143,9 @@ void CDepositDlg::save() {
         m_context.prompter.warn(this, e.text());
         return;
     }
-    const int row = m_grid->appendRow(cellsOf(entry));
+    m_entries->append(entry);
     m_balance->setText(entry.balance);
-    m_grid->ensureVisible(row, 1);
+    m_grid->ensureVisible(m_entries->size(), 1);
     m_context.prompter.inform(this, AccountWidgets::programCaption(), QStringLiteral("保存成功!"));
 }
 
@@ -161,9 +157,10 @@ QDateTime CDepositDlg::movementTime() const {
 void CDepositDlg::printSelected() {
     std::optional<DepositReceiptValues> values;
     if (const int row = AccountWidgets::focusedDataRow(m_grid)) {
+        const DepositLedger::Entry& e = m_entries->at(row - 1);
         values = DepositReceiptValues{
-            m_customer,           m_grid->text(row, 2), m_grid->text(row, 3), m_grid->text(row, 4),
-            m_grid->text(row, 5), m_grid->text(row, 6), m_grid->text(row, 7)};
+            m_customer, AccountWidgets::gridTime(e.time), e.kind, e.amount, e.balance, e.handler,
+            e.remark};
     }
     PrintDepositReceipt(this, m_context.files, values, m_context.prompter,
                         m_context.printerChooser);

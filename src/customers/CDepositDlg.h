@@ -1,5 +1,7 @@
 #pragma once
 
+#include "customers/DepositLedger.h"
+
 #include <QDateTime>
 #include <QDialog>
 
@@ -9,6 +11,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+template <typename Row> class RowListModel;
 
 // Pay-ins and refunds of one customer's prepaid deposit, with the history of
 // its movements and their running balance.
@@ -47,4 +50,6 @@ private:
     QLineEdit* m_handler;
     QLineEdit* m_remark;
     CGridCtrl* m_grid;
+    using Entries = RowListModel<DepositLedger::Entry>;
+    Entries* m_entries = nullptr; // the movements the grid shows
 };

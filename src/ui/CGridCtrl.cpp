@@ -70,7 +70,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override {
         const bool hadCurrent = currentIndex().isValid();
         QTableView::focusInEvent(event);
-        if (!hadCurrent && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
+        if (!hadCurrent && currentIndex().isValid() &&
+            !selectionModel()->isSelected(currentIndex()))
             selectionModel()->clearCurrentIndex();
     }
 };
@@ -355,8 +356,8 @@ void CGridCtrl::setFocusCell(int row, int column) {
     m_table->setCurrentIndex(cell);
     // The program's choice is as visible as the operator's.
     if (m_listMode && !m_table->selectionModel()->isSelected(cell))
-        m_table->selectionModel()->select(
-            cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_table->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
 }
 
 void CGridCtrl::selectRows(int first, int last) {
@@ -401,14 +402,17 @@ QWidget* CGridCtrl::cellArea() const {
 }
 
 void CGridCtrl::sortByColumn(int column, bool ascending) {
-    if (!ownRows() || column < 1 || column >= columnCount())
+    if (column < 1 || column >= columnCount())
         return;
     m_sortColumn = column;
     m_sortAscending = ascending;
-    // The view's own sort would leave the numbers behind, so whole rows are
-    // moved, numbers included.
-    m_model->sortRows(column - 1, ascending);
     const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    // The view's own sort would leave the numbers behind, so whole rows are
+    // moved, numbers included; a screen's own model sorts itself.
+    if (ownRows())
+        m_model->sortRows(column - 1, ascending);
+    else
+        m_shown->sort(column - 1, order);
     m_table->horizontalHeader()->setSortIndicator(column - 1, order);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
 }

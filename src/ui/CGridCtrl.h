@@ -32,8 +32,9 @@ public:
     // Shows a screen's own model instead of the grid's texts: the model's
     // columns are the grid's columns 1 on, its vertical header the number
     // column, and its rows come and go with it: the calls below that add,
-    // remove, sort or write rows leave such a grid alone. The grid takes the
-    // model over (it goes with the table); column widths are kept.
+    // remove or write rows leave such a grid alone, and sorting asks the
+    // model to sort itself. The grid takes the model over (it goes with the
+    // table); column widths are kept.
     void setModel(QAbstractItemModel* model);
 
     // Header titles of every column, column 0 included; removes all rows.

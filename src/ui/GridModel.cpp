@@ -1,35 +1,8 @@
 #include "ui/GridModel.h"
 
+#include "ui/TextOrder.h"
+
 #include <algorithm>
-#include <limits>
-#include <numeric>
-#include <optional>
-
-namespace {
-
-// The value of a text that is a figure and nothing else: an optional minus,
-// digits, an optional point with digits ("-12", "20.00", "0.1250").
-std::optional<double> plainFigure(const QString& text) {
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
-    qsizetype digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == u'.' && !point && digits > 0 && i + 1 < text.size())
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-} // namespace
 
 int GridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows();
@@ -166,43 +139,10 @@ void GridModel::clearAll() {
 void GridModel::sortRows(int column, bool ascending) {
     if (column < 0 || column >= columns())
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // Compared as the texts the view shows, not as their bytes; a column of
-    // figures (money, quantities, areas) as numbers, so 102.00 comes after
-    // 20.00, an empty cell as the smallest of them.
-    QStringList keys;
-    keys.reserve(rows());
-    for (int r = 0; r < rows(); ++r)
-        keys.append(m_cells.text(r, column));
-    QList<double> figures;
-    figures.reserve(rows());
-    for (const QString& key : std::as_const(keys)) {
-        const std::optional<double> figure = plainFigure(key);
-        if (!figure && !key.isEmpty()) {
-            figures.clear();
-            break;
-        }
-        figures.append(figure.value_or(-std::numeric_limits<double>::infinity()));
-    }
-    const bool numeric = !keys.isEmpty() && figures.size() == keys.size();
-    QList<qsizetype> order(rows());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (!ascending)
-            std::swap(a, b);
-        return numeric ? figures.at(a) < figures.at(b) : keys.at(a) < keys.at(b);
+    const QList<qsizetype> order = sortedRowOrder(
+        rows(), [this, column](qsizetype r) { return m_cells.text(r, column); }, ascending);
+    reorderRows(order, [&] {
+        m_headings.reorderRows(order);
+        m_cells.reorderRows(order);
     });
-    // Persistent indexes (the current cell, the selection) follow their rows.
-    const QModelIndexList before = persistentIndexList();
-    QList<int> newRow(order.size());
-    for (int to = 0; to < order.size(); ++to)
-        newRow[order[to]] = to;
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& old : before)
-        after.append(index(newRow.at(old.row()), old.column()));
-    m_headings.reorderRows(order);
-    m_cells.reorderRows(order);
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

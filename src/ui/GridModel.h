@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/TextTable.h"
+#include "ui/TextOrder.h"
 
-#include <QAbstractTableModel>
 #include <QStringList>
 
 #include <functional>
@@ -12,11 +12,11 @@
 // data row, column 0 the first data column. The texts stay UTF-8 in two
 // tables until the view asks for one: a list of thousands of rows holds no
 // string per cell.
-class GridModel : public QAbstractTableModel {
+class GridModel : public ReorderableTableModel {
 public:
     using EditedHandler = std::function<void(int row, int column)>;
 
-    explicit GridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit GridModel(QObject* parent = nullptr) : ReorderableTableModel(parent) {}
 
     // Called when an editor of the view changed a cell's text.
     void setEditedHandler(EditedHandler handler) { m_edited = std::move(handler); }

@@ -85,6 +85,7 @@ private slots:
     void rowsAndColumnsRemoved();
     void showsAModelOfItsOwn();
     void typedRowsKeepTheirNumbers();
+    void typedRowsSortEditAndCountByPlace();
 };
 
 void TestGrid::modelIsSound() {
@@ -464,6 +465,55 @@ void TestGrid::typedRowsKeepTheirNumbers() {
     QCOMPARE(grid.text(1, 0), QStringLiteral("2"));
     QCOMPARE(grid.text(2, 0), QStringLiteral("3"));
     QVERIFY(!rows->contains(2));
+}
+
+void TestGrid::typedRowsSortEditAndCountByPlace() {
+    struct Rule {
+        QString keyword;
+        QString amount;
+    };
+    auto* rows =
+        new RowListModel<Rule>({{QStringLiteral("关键字"), [](const Rule& r) { return r.keyword; }},
+                                {QStringLiteral("金额"), [](const Rule& r) { return r.amount; },
+                                 [](Rule& r, const QString& text) { r.amount = text; }}});
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    CGridCtrl grid;
+    grid.setColumns({"序号"});
+    grid.setModel(rows);
+    grid.setListMode(true);
+    rows->setRows({{"甲", "102.00"}, {"乙", "20.00"}, {"丙", "3"}});
+
+    // A header click sorts the typed rows themselves, figures as figures, and
+    // the chosen row stays on the same rule.
+    grid.setFocusCell(1, 1);
+    grid.view()->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(column(grid, 2), (QStringList{"3", "20.00", "102.00"}));
+    QCOMPARE(numbers(grid), (QStringList{"3", "2", "1"}));
+    QCOMPARE(rows->at(0).keyword, QStringLiteral("丙"));
+    QCOMPARE(grid.focusCell().row, 3);
+    grid.view()->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(column(grid, 2), (QStringList{"102.00", "20.00", "3"}));
+
+    // Only a column with an editor takes an edit; the row changes and the
+    // dialog hears of it.
+    QList<std::pair<int, int>> edited;
+    rows->setEditedHandler([&](int index, int col) { edited.append({index, col}); });
+    QVERIFY(!rows->setData(rows->index(0, 0), QStringLiteral("丁"), Qt::EditRole));
+    QVERIFY(!rows->setData(rows->index(0, 1), QStringLiteral("102.00"), Qt::EditRole));
+    QVERIFY(rows->setData(rows->index(0, 1), QStringLiteral("7.50"), Qt::EditRole));
+    QCOMPARE(rows->at(0).amount, QStringLiteral("7.50"));
+    QCOMPARE(edited, (QList<std::pair<int, int>>{{0, 1}}));
+    QVERIFY(!(rows->flags(rows->index(0, 0)) & Qt::ItemIsEditable));
+
+    // Counted by place, an insert, a removal and a swap renumber the list.
+    rows->setNumbering(RowListModel<Rule>::Numbering::ByPlace);
+    rows->setRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    rows->insert(1, {"x", "9"});
+    rows->remove(0);
+    rows->swap(0, 2);
+    QCOMPARE(grid.rowTexts(1), (QStringList{"c", "3"}));
+    QCOMPARE(grid.rowTexts(3), (QStringList{"x", "9"}));
+    QCOMPARE(numbers(grid), (QStringList{"1", "2", "3"}));
 }
 
 QTEST_MAIN(TestGrid)

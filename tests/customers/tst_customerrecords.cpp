@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -63,6 +64,7 @@ class CustomerRecordsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void listShowsEveryCustomer();
+    void sortedListActsOnTheChosenCustomer();
     void addComputesMnemonic_data();
     void addComputesMnemonic();
     void addCopiesDefaultPrices();
@@ -96,6 +98,31 @@ void CustomerRecordsTest::listShowsEveryCustomer() {
     clickCustomer(dialog, "张三");
     QCOMPARE(dialog.box(1015)->text(), QString("张先生"));
     QCOMPARE(dialog.box(1027)->text(), QString("东街1号"));
+}
+
+void CustomerRecordsTest::sortedListActsOnTheChosenCustomer() {
+    Shop shop;
+    CustomerRepository(shop.db()).add(Customer{"李四", "200", "", "", "", "ls"});
+    CustomerRepository(shop.db()).add(Customer{"王五", "30", "", "", "", "ww"});
+    CCustomerDlg dialog(shop.context);
+    // Telephones sort as figures; the numbers go with their customers.
+    dialog.grid()->view()->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(gridNames(dialog.grid()), QStringList({"王五", "李四", "张三"}));
+    QCOMPARE(dialog.grid()->text(1, 0), QString("3"));
+
+    clickCustomer(dialog, "李四");
+    QCOMPARE(dialog.box(1013)->text(), QString("200"));
+    typeInto(dialog, 1013, "201");
+    DialogDriver::click(dialog, 1007);
+    QCOMPARE(column(shop.db(), "select kh from custominfo where tel='201'"), QStringList({"李四"}));
+    QCOMPARE(dialog.grid()->rowTexts(2).mid(0, 2), QStringList({"李四", "201"}));
+
+    clickCustomer(dialog, "王五");
+    shop.prompter.setNextAnswer(true);
+    DialogDriver::click(dialog, 1006);
+    QCOMPARE(column(shop.db(), "select kh from custominfo order by kh"),
+             QStringList({"张三", "李四"}));
+    QCOMPARE(gridNames(dialog.grid()), QStringList({"李四", "张三"}));
 }
 
 void CustomerRecordsTest::addComputesMnemonic_data() {
