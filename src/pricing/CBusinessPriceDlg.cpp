@@ -6,6 +6,7 @@
 #include "store/DbError.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QAbstractButton>
@@ -20,15 +21,6 @@
 
 using namespace PriceDialogParts;
 
-namespace {
-
-const QStringList kColumns = {QStringLiteral("序号"),     QStringLiteral("业务类型"),
-                              QStringLiteral("业务类别"), QStringLiteral("业务名称"),
-                              QStringLiteral("单位"),     QStringLiteral("单价")};
-const QList<int> kWidths = {40, 100, 180, 180, 45};
-
-} // namespace
-
 bool CBusinessPriceDlg::Entry::complete() const {
     return !category.isEmpty() && !name.isEmpty() && !unit.isEmpty() && !price.isEmpty();
 }
@@ -38,7 +30,14 @@ CBusinessPriceDlg::CBusinessPriceDlg(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("业务定价设置"));
     setProperty("ctrlId", 130);
     buildWindow();
-    setUpListGrid(m_grid, kColumns, kWidths);
+    using Price = BusinessPrice;
+    m_rows = new RowListModel<BusinessPrice>(
+        {{QStringLiteral("业务类型"), [](const Price& p) { return p.type; }},
+         {QStringLiteral("业务类别"), [](const Price& p) { return p.category; }},
+         {QStringLiteral("业务名称"), [](const Price& p) { return p.name; }},
+         {QStringLiteral("单位"), [](const Price& p) { return p.unit; }},
+         {QStringLiteral("单价"), [](const Price& p) { return p.price; }}});
+    setUpListGrid(m_grid, m_rows, {40, 100, 180, 180, 45});
     m_types->button(typeRadioId(m_type))->setChecked(true);
     loadType(m_type);
 }
@@ -110,7 +109,7 @@ QWidget* CBusinessPriceDlg::buildEntryArea() {
 }
 
 void CBusinessPriceDlg::loadType(const QString& type) {
-    m_grid->deleteNonFixedRows();
+    m_rows->clear();
     m_filter->clear();
     m_filter->addItem(chooseEntry());
     m_filter->setCurrentIndex(-1);
@@ -130,9 +129,8 @@ void CBusinessPriceDlg::loadType(const QString& type) {
     }
 }
 
-void CBusinessPriceDlg::showRows(const QList<BusinessPrice>& rows) {
-    for (const BusinessPrice& p : rows)
-        m_grid->appendRow({p.type, p.category, p.name, p.unit, p.price});
+void CBusinessPriceDlg::showRows(QList<BusinessPrice> rows) {
+    m_rows->setRows(std::move(rows));
 }
 
 void CBusinessPriceDlg::onTypeClicked(int ctrlId) {
@@ -141,7 +139,7 @@ void CBusinessPriceDlg::onTypeClicked(int ctrlId) {
 }
 
 void CBusinessPriceDlg::onFilterChosen(int index) {
-    m_grid->deleteNonFixedRows();
+    m_rows->clear();
     try {
         showRows(
             PriceRepository(m_context.db)
@@ -151,14 +149,20 @@ void CBusinessPriceDlg::onFilterChosen(int index) {
     }
 }
 
+int CBusinessPriceDlg::chosenIndex() const {
+    const int index = m_grid->focusCell().row - 1;
+    return m_rows->contains(index) ? index : -1;
+}
+
 void CBusinessPriceDlg::onRowClicked() {
-    const int row = m_grid->focusCell().row;
-    if (row < 1)
+    const int index = chosenIndex();
+    if (index < 0)
         return;
-    m_category->setEditText(m_grid->text(row, 2));
-    m_name->setText(m_grid->text(row, 3));
-    m_unit->setText(m_grid->text(row, 4));
-    m_price->setText(m_grid->text(row, 5));
+    const BusinessPrice& p = m_rows->at(index);
+    m_category->setEditText(p.category);
+    m_name->setText(p.name);
+    m_unit->setText(p.unit);
+    m_price->setText(p.price);
 }
 
 CBusinessPriceDlg::Entry CBusinessPriceDlg::entry() const {
@@ -184,35 +188,35 @@ void CBusinessPriceDlg::addBusiness() {
         showDatabaseError(m_context, this, error.text());
         return;
     }
-    const int row = m_grid->appendRow({m_type, e.category, e.name, e.unit, e.price});
-    m_grid->ensureVisible(row, 1);
+    m_rows->append({0, defaultPriceOwner(), m_type, e.category, e.name, e.unit, e.price, e.price});
+    m_grid->ensureVisible(m_rows->size(), 1);
 }
 
 void CBusinessPriceDlg::deleteBusiness() {
-    const int row = m_grid->focusCell().row;
-    if (row < 1)
+    const int index = chosenIndex();
+    if (index < 0)
         return;
     if (!m_context.prompter.ask(
             this, QStringLiteral("确认"),
             QStringLiteral("确定删除当前选中记录吗？所有客户都将删除这项业务。")))
         return;
     try {
-        PriceRepository(m_context.db)
-            .deleteBusiness(m_grid->text(row, 1), m_grid->text(row, 2), m_grid->text(row, 3));
+        const BusinessPrice& p = m_rows->at(index);
+        PriceRepository(m_context.db).deleteBusiness(p.type, p.category, p.name);
     } catch (const DbError& error) {
         showDatabaseError(m_context, this, error.text());
         return;
     }
-    m_grid->deleteRow(row);
+    m_rows->remove(index);
 }
 
 void CBusinessPriceDlg::changeBusiness() {
-    const int row = m_grid->focusCell().row;
-    if (row < 1)
+    const int index = chosenIndex();
+    if (index < 0)
         return;
-    const QString type = m_grid->text(row, 1);
-    const QString oldCategory = m_grid->text(row, 2);
-    const QString oldName = m_grid->text(row, 3);
+    const QString type = m_rows->at(index).type;
+    const QString oldCategory = m_rows->at(index).category;
+    const QString oldName = m_rows->at(index).name;
     const Entry e = entry();
     if (!e.complete())
         return;
@@ -230,9 +234,11 @@ void CBusinessPriceDlg::changeBusiness() {
         showDatabaseError(m_context, this, error.text());
         return;
     }
-    m_grid->setText(row, 2, e.category);
-    m_grid->setText(row, 3, e.name);
-    m_grid->setText(row, 4, e.unit);
-    m_grid->setText(row, 5, e.price);
+    m_rows->update(index, [&](BusinessPrice& p) {
+        p.category = e.category;
+        p.name = e.name;
+        p.unit = e.unit;
+        p.price = e.price;
+    });
     showDone(m_context, this, QStringLiteral("修改成功！"));
 }

@@ -6,6 +6,7 @@
 struct AppContext;
 struct BusinessPrice;
 class CGridCtrl;
+template <typename Row> class RowListModel;
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
@@ -32,7 +33,9 @@ private:
     void buildWindow();
     QWidget* buildEntryArea();
     void loadType(const QString& type);
-    void showRows(const QList<BusinessPrice>& rows);
+    void showRows(QList<BusinessPrice> rows);
+    // The index of the chosen row in m_rows; -1 when none is chosen.
+    int chosenIndex() const;
     void onTypeClicked(int ctrlId);
     void onFilterChosen(int index);
     void onRowClicked();
@@ -51,4 +54,5 @@ private:
     QLineEdit* m_unit = nullptr;
     QLineEdit* m_price = nullptr;
     CGridCtrl* m_grid = nullptr;
+    RowListModel<BusinessPrice>* m_rows = nullptr; // the prices the grid shows
 };

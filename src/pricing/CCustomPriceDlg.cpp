@@ -7,6 +7,7 @@
 #include "store/DbError.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QAbstractButton>
@@ -59,6 +60,7 @@ CCustomPriceDlg::CCustomPriceDlg(AppContext& context, const QString& customer, Q
     m_grid->setProperty("ctrlId", 1093);
     m_grid->setMinimumSize(760, 320);
     m_editor = new SpecialPriceEditor(m_grid, this);
+    buildLists();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_customerLabel);
@@ -140,26 +142,47 @@ void CCustomPriceDlg::connectControls() {
     }
 }
 
+void CCustomPriceDlg::buildLists() {
+    using Row = PricedRow;
+    const PricedRows::Column tick{QStringLiteral("选择"),
+                                  [](const Row& r) { return r.ticked ? tickMark() : QString(); }};
+    const PricedRows::Column base{QString(), [](const Row& r) { return r.base; }};
+    const PricedRows::Column special{QStringLiteral("特殊价"),
+                                     [](const Row& r) { return r.special; }};
+    const auto titled = [](PricedRows::Column column, const QString& title) {
+        column.title = title;
+        return column;
+    };
+    m_businessRows =
+        new PricedRows({tick,
+                        {QStringLiteral("业务类型"), [](const Row& r) { return r.type; }},
+                        {QStringLiteral("业务类别"), [](const Row& r) { return r.category; }},
+                        {QStringLiteral("业务名称"), [](const Row& r) { return r.name; }},
+                        {QStringLiteral("单位"), [](const Row& r) { return r.unit; }},
+                        titled(base, QStringLiteral("单价")),
+                        special},
+                       this);
+    m_materialRows =
+        new PricedRows({tick,
+                        {QStringLiteral("加工类型/相纸"), [](const Row& r) { return r.name; }},
+                        titled(base, QStringLiteral("平米价")),
+                        special},
+                       this);
+}
+
+CCustomPriceDlg::PricedRows* CCustomPriceDlg::rows() const {
+    return m_mode == Mode::Business ? m_businessRows : m_materialRows;
+}
+
 void CCustomPriceDlg::setUpGrid() {
-    if (m_mode == Mode::Business) {
-        setUpListGrid(m_grid,
-                      {QStringLiteral("序号"), QStringLiteral("选择"), QStringLiteral("业务类型"),
-                       QStringLiteral("业务类别"), QStringLiteral("业务名称"),
-                       QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("特殊价")},
-                      {40, 50, 100, 180, 180, 55, 75, 75});
-    } else {
-        setUpListGrid(m_grid,
-                      {QStringLiteral("序号"), QStringLiteral("选择"),
-                       QStringLiteral("加工类型/相纸"), QStringLiteral("平米价"),
-                       QStringLiteral("特殊价")},
-                      {40, 50, 200, 100, 100});
-    }
+    setUpListGrid(m_grid, rows(),
+                  m_mode == Mode::Business ? QList<int>{40, 50, 100, 180, 180, 55, 75, 75}
+                                           : QList<int>{40, 50, 200, 100, 100});
 }
 
 void CCustomPriceDlg::startList() {
     m_editor->cancel();
-    m_grid->deleteNonFixedRows();
-    m_rowIds.clear();
+    rows()->clear();
 }
 
 void CCustomPriceDlg::loadBusinessList(const QString& type) {
@@ -179,12 +202,12 @@ void CCustomPriceDlg::loadBusinessList(const QString& type) {
     }
 }
 
-void CCustomPriceDlg::showBusinessRows(const QList<BusinessPrice>& rows) {
-    for (const BusinessPrice& p : rows) {
-        const int row =
-            m_grid->appendRow({QString(), p.type, p.category, p.name, p.unit, p.price, p.special});
-        m_rowIds.insert(m_grid->text(row, 0), p.rowId);
-    }
+void CCustomPriceDlg::showBusinessRows(const QList<BusinessPrice>& prices) {
+    QList<PricedRow> rows;
+    rows.reserve(prices.size());
+    for (const BusinessPrice& p : prices)
+        rows.append({p.rowId, false, p.type, p.category, p.name, p.unit, p.price, p.special});
+    m_businessRows->setRows(std::move(rows));
 }
 
 void CCustomPriceDlg::onTypeClicked(int ctrlId) {
@@ -221,41 +244,41 @@ void CCustomPriceDlg::switchMode(Mode mode) {
         return;
     }
     try {
-        for (const MaterialPrice& p : PriceRepository(m_context.db).materialRows(m_customer)) {
-            const int row = m_grid->appendRow({QString(), p.material, p.price, p.special});
-            m_rowIds.insert(m_grid->text(row, 0), p.rowId);
-        }
+        QList<PricedRow> rows;
+        for (const MaterialPrice& p : PriceRepository(m_context.db).materialRows(m_customer))
+            rows.append({p.rowId, false, {}, {}, p.material, {}, p.price, p.special});
+        m_materialRows->setRows(std::move(rows));
     } catch (const DbError& e) {
         showDatabaseError(m_context, this, e.text());
     }
 }
 
 void CCustomPriceDlg::onGridClicked(int row, int column) {
-    if (row < 1)
+    const int index = row - 1;
+    if (!rows()->contains(index))
         return;
     if (column == 1) {
-        const bool ticked = m_grid->text(row, 1) == tickMark();
-        m_grid->setText(row, 1, ticked ? QString() : tickMark());
+        rows()->update(index, [](PricedRow& r) { r.ticked = !r.ticked; });
     } else if (column == specialColumn()) {
-        m_editor->open(row, column);
+        const qint64 rowId = rows()->at(index).rowId;
+        m_editor->open(
+            row, column, rows()->at(index).special, [list = rows(), rowId](const QString& price) {
+                list->update(list->find([&](const PricedRow& r) { return r.rowId == rowId; }),
+                             [&](PricedRow& r) { r.special = price; });
+            });
     }
 }
 
 void CCustomPriceDlg::tickAll(bool on) {
-    for (int r = 1; r < m_grid->rowCount(); ++r)
-        m_grid->setText(r, 1, on ? tickMark() : QString());
-}
-
-qint64 CCustomPriceDlg::rowIdOf(int row) const {
-    return m_rowIds.value(m_grid->text(row, 0), -1);
+    rows()->updateAll([on](PricedRow& r) { r.ticked = on; });
 }
 
 void CCustomPriceDlg::batchAdjust() {
     m_editor->commit();
     QList<TickedPrice> ticked;
-    for (int r = 1; r < m_grid->rowCount(); ++r) {
-        if (m_grid->text(r, 1) == tickMark())
-            ticked.append({rowIdOf(r), m_grid->text(r, baseColumn())});
+    for (const PricedRow& r : rows()->rows()) {
+        if (r.ticked)
+            ticked.append({r.rowId, r.base});
     }
     const std::optional<BatchAdjustment> adjustment =
         AdjustTickedPrices(ticked, m_discount->text());
@@ -273,8 +296,8 @@ void CCustomPriceDlg::batchAdjust() {
 void CCustomPriceDlg::saveTypedPrices() {
     m_editor->commit();
     QList<QPair<qint64, QString>> prices;
-    for (int r = 1; r < m_grid->rowCount(); ++r)
-        prices.append({rowIdOf(r), m_grid->text(r, specialColumn())});
+    for (const PricedRow& r : rows()->rows())
+        prices.append({r.rowId, r.special});
     if (store(prices))
         showDone(m_context, this, QStringLiteral("调价成功！"));
 }
@@ -295,9 +318,5 @@ void CCustomPriceDlg::showSpecialPrices(const QList<QPair<qint64, QString>>& pri
     QHash<qint64, QString> byRow;
     for (const auto& [rowId, price] : pricesByRow)
         byRow.insert(rowId, price);
-    for (int r = 1; r < m_grid->rowCount(); ++r) {
-        const auto found = byRow.constFind(rowIdOf(r));
-        if (found != byRow.constEnd())
-            m_grid->setText(r, specialColumn(), *found);
-    }
+    rows()->updateAll([&](PricedRow& r) { r.special = byRow.value(r.rowId, r.special); });
 }

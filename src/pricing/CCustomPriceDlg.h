@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class SpecialPriceEditor;
+template <typename Row> class RowListModel;
 
 // 独立定价: the special prices of one customer's own copy of the business
 // and square-metre price lists, adjusted by a discount on the ticked rows or
@@ -33,12 +34,29 @@ public:
     SpecialPriceEditor* priceEditor() const { return m_editor; }
 
 private:
+    // One row of the list shown: a business price or a material price of
+    // the customer's copy, with the stored row it was read from.
+    struct PricedRow {
+        qint64 rowId = 0;
+        bool ticked = false;
+        QString type;
+        QString category;
+        QString name; // the business, or the material
+        QString unit;
+        QString base; // the walk-in price
+        QString special;
+    };
+    using PricedRows = RowListModel<PricedRow>;
+
     QWidget* buildSelectors();
+    void buildLists();
+    // The list of the mode shown.
+    PricedRows* rows() const;
     QWidget* buildAdjustArea();
     void connectControls();
     void setUpGrid();
     void loadBusinessList(const QString& type);
-    void showBusinessRows(const QList<BusinessPrice>& rows);
+    void showBusinessRows(const QList<BusinessPrice>& prices);
     void startList();
     void onTypeClicked(int ctrlId);
     void onCategoryChosen(int index);
@@ -50,17 +68,14 @@ private:
     bool store(const QList<QPair<qint64, QString>>& pricesByRow);
     void showSpecialPrices(const QList<QPair<qint64, QString>>& pricesByRow);
 
-    int baseColumn() const { return m_mode == Mode::Business ? 6 : 3; }
     int specialColumn() const { return m_mode == Mode::Business ? 7 : 4; }
-    qint64 rowIdOf(int row) const;
 
     AppContext& m_context;
     QString m_customer;
     Mode m_mode = Mode::Business;
     QString m_type;
-    // The stored row behind each grid row, by the row's number: numbers move
-    // with their rows when the grid is sorted.
-    QHash<QString, qint64> m_rowIds;
+    PricedRows* m_businessRows = nullptr;
+    PricedRows* m_materialRows = nullptr;
 
     QLabel* m_customerLabel = nullptr;
     QButtonGroup* m_modes = nullptr;

@@ -6,6 +6,7 @@
 #include "store/DbError.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QComboBox>
@@ -23,10 +24,10 @@ CSqmPriceDlg::CSqmPriceDlg(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("加工类型定价"));
     setProperty("ctrlId", 131);
     buildWindow();
-    setUpListGrid(m_grid,
-                  {QStringLiteral("序号"), QStringLiteral("加工类型/相纸"),
-                   QStringLiteral("平米价（元/m2）")},
-                  {40, 200, 280});
+    m_rows = new RowListModel<MaterialPrice>(
+        {{QStringLiteral("加工类型/相纸"), [](const MaterialPrice& p) { return p.material; }},
+         {QStringLiteral("平米价（元/m2）"), [](const MaterialPrice& p) { return p.price; }}});
+    setUpListGrid(m_grid, m_rows, {40, 200, 280});
     load();
 }
 
@@ -83,19 +84,23 @@ void CSqmPriceDlg::load() {
             return;
         m_material->addItems(names);
         m_material->setCurrentIndex(0);
-        for (const MaterialPrice& p : prices.materialRows(defaultPriceOwner()))
-            m_grid->appendRow({p.material, p.price});
+        m_rows->setRows(prices.materialRows(defaultPriceOwner()));
     } catch (const DbError& e) {
         showDatabaseError(m_context, this, e.text());
     }
 }
 
+int CSqmPriceDlg::chosenIndex() const {
+    const int index = m_grid->focusCell().row - 1;
+    return m_rows->contains(index) ? index : -1;
+}
+
 void CSqmPriceDlg::onRowClicked() {
-    const int row = m_grid->focusCell().row;
-    if (row < 1)
+    const int index = chosenIndex();
+    if (index < 0)
         return;
-    m_material->setEditText(m_grid->text(row, 1));
-    m_price->setText(m_grid->text(row, 2));
+    m_material->setEditText(m_rows->at(index).material);
+    m_price->setText(m_rows->at(index).price);
 }
 
 void CSqmPriceDlg::refuseDuplicate() {
@@ -118,31 +123,31 @@ void CSqmPriceDlg::addMaterial() {
         showDatabaseError(m_context, this, e.text());
         return;
     }
-    const int row = m_grid->appendRow({material, price});
-    m_grid->ensureVisible(row, 1);
+    m_rows->append({0, defaultPriceOwner(), material, price, price});
+    m_grid->ensureVisible(m_rows->size(), 1);
 }
 
 void CSqmPriceDlg::deleteMaterial() {
-    const int row = m_grid->focusCell().row;
-    if (row < 1)
+    const int index = chosenIndex();
+    if (index < 0)
         return;
     if (!m_context.prompter.ask(this, QStringLiteral("确认"),
                                 QStringLiteral("确定删除当前选中记录吗？")))
         return;
     try {
-        PriceRepository(m_context.db).deleteMaterial(m_grid->text(row, 1));
+        PriceRepository(m_context.db).deleteMaterial(m_rows->at(index).material);
     } catch (const DbError& e) {
         showDatabaseError(m_context, this, e.text());
         return;
     }
-    m_grid->deleteRow(row);
+    m_rows->remove(index);
 }
 
 void CSqmPriceDlg::changeMaterial() {
-    const int row = m_grid->focusCell().row;
-    if (row < 1)
+    const int index = chosenIndex();
+    if (index < 0)
         return;
-    const QString oldMaterial = m_grid->text(row, 1);
+    const QString oldMaterial = m_rows->at(index).material;
     const QString material = m_material->currentText();
     const QString price = m_price->text();
     if (material.isEmpty() || price.isEmpty())
@@ -160,7 +165,9 @@ void CSqmPriceDlg::changeMaterial() {
         showDatabaseError(m_context, this, e.text());
         return;
     }
-    m_grid->setText(row, 1, material);
-    m_grid->setText(row, 2, price);
+    m_rows->update(index, [&](MaterialPrice& p) {
+        p.material = material;
+        p.price = price;
+    });
     showDone(m_context, this, QStringLiteral("修改成功！"));
 }

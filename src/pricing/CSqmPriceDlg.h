@@ -4,6 +4,8 @@
 
 struct AppContext;
 class CGridCtrl;
+struct MaterialPrice;
+template <typename Row> class RowListModel;
 class QComboBox;
 class QLineEdit;
 
@@ -20,6 +22,8 @@ private:
     void buildWindow();
     QWidget* buildEntryArea();
     void load();
+    // The index of the chosen row in m_rows; -1 when none is chosen.
+    int chosenIndex() const;
     void onRowClicked();
     void addMaterial();
     void deleteMaterial();
@@ -30,4 +34,5 @@ private:
     QComboBox* m_material = nullptr;
     QLineEdit* m_price = nullptr;
     CGridCtrl* m_grid = nullptr;
+    RowListModel<MaterialPrice>* m_rows = nullptr; // the materials the grid shows
 };

@@ -52,8 +52,9 @@ QLabel* addLabelled(QGridLayout* layout, int row, int column, const QString& tex
     return label;
 }
 
-void setUpListGrid(CGridCtrl* grid, const QStringList& titles, const QList<int>& widths) {
-    grid->setColumns(titles);
+void setUpListGrid(CGridCtrl* grid, QAbstractItemModel* rows, const QList<int>& widths) {
+    grid->setColumns({QStringLiteral("序号")});
+    grid->setModel(rows);
     for (int c = 0; c < widths.size(); ++c)
         grid->setColumnWidth(c, widths.at(c));
     grid->setListMode(true);

@@ -5,6 +5,7 @@
 
 struct AppContext;
 class CGridCtrl;
+class QAbstractItemModel;
 class QButtonGroup;
 class QGridLayout;
 class QHBoxLayout;
@@ -33,8 +34,9 @@ int typeRadioId(const QString& type);
 QLabel* addLabelled(QGridLayout* layout, int row, int column, const QString& text,
                     QWidget* control);
 
-// A list grid: columns with their widths, whole-row selection, no editing.
-void setUpListGrid(CGridCtrl* grid, const QStringList& titles, const QList<int>& widths);
+// A list grid showing `rows`: column widths from the number column on,
+// whole-row selection, no editing.
+void setUpListGrid(CGridCtrl* grid, QAbstractItemModel* rows, const QList<int>& widths);
 
 // A failed database step, shown with the engine's own text.
 void showDatabaseError(AppContext& context, QWidget* parent, const QString& text);

@@ -31,15 +31,14 @@ SpecialPriceEditor::~SpecialPriceEditor() {
     delete m_box;
 }
 
-void SpecialPriceEditor::open(int row, int column) {
+void SpecialPriceEditor::open(int row, int column, const QString& text, Writer write) {
     commit();
     const QRect cell = m_grid->cellRect(row, column);
-    if (cell.isEmpty())
+    if (cell.isEmpty() || !write)
         return;
-    m_rowNumber = m_grid->text(row, 0);
-    m_column = column;
+    m_write = std::move(write);
     m_box->setGeometry(cell);
-    m_box->setText(m_grid->text(row, column));
+    m_box->setText(text);
     m_box->show();
     m_box->setFocus();
     m_box->selectAll();
@@ -48,18 +47,13 @@ void SpecialPriceEditor::open(int row, int column) {
 void SpecialPriceEditor::commit() {
     if (!isOpen())
         return;
-    const QString number = std::exchange(m_rowNumber, QString());
-    for (int r = 1; r < m_grid->rowCount(); ++r) {
-        if (m_grid->text(r, 0) == number) {
-            m_grid->setText(r, m_column, m_box->text());
-            break;
-        }
-    }
+    const Writer write = std::exchange(m_write, {});
     m_box->hide();
+    write(m_box->text());
 }
 
 void SpecialPriceEditor::cancel() {
-    m_rowNumber.clear();
+    m_write = {};
     m_box->hide();
 }
 

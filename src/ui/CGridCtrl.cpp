@@ -153,6 +153,8 @@ void CGridCtrl::setModel(QAbstractItemModel* model) {
     watchModel();
     for (int c = 0; c < widths.size() && c < model->columnCount(); ++c)
         m_table->setColumnWidth(c, widths.at(c));
+    m_sortColumn = -1;
+    m_table->horizontalHeader()->setSortIndicatorShown(false);
     noteFocusRow();
 }
 

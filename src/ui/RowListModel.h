@@ -59,6 +59,29 @@ public:
         Q_EMIT dataChanged(index(0, 0), index(size() - 1, columnCount() - 1));
     }
     void clear() { setRows({}); }
+    // Changes row `index` in place.
+    void update(int index, const std::function<void(Row&)>& change) {
+        if (!contains(index))
+            return;
+        change(m_rows[index]);
+        Q_EMIT dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+    }
+    // Changes every row in place; the chosen row and the scroll position stay.
+    void updateAll(const std::function<void(Row&)>& change) {
+        if (isEmpty())
+            return;
+        for (Row& row : m_rows)
+            change(row);
+        Q_EMIT dataChanged(index(0, 0), index(size() - 1, columnCount() - 1));
+    }
+    // The index of the first row `matches` picks; -1 when none does.
+    int find(const std::function<bool(const Row&)>& matches) const {
+        for (int i = 0; i < size(); ++i) {
+            if (matches(m_rows.at(i)))
+                return i;
+        }
+        return -1;
+    }
     void append(Row row) { insert(size(), std::move(row)); }
     void insert(int index, Row row) {
         index = qBound(0, index, size());
