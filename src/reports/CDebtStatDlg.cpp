@@ -5,6 +5,7 @@
 #include "store/Database.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QHBoxLayout>
@@ -21,9 +22,15 @@ CDebtStatDlg::CDebtStatDlg(AppContext& context, QWidget* parent)
     setProperty("ctrlId", 179);
     resize(900, 600);
     m_grid->setProperty("ctrlId", 1109);
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("客户名称"),
-                        QStringLiteral("联系电话"), QStringLiteral("负责人"),
-                        QStringLiteral("预存款余额"), QStringLiteral("欠款")});
+    using Standing = CustomerStanding;
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_standings = new RowListModel<CustomerStanding>(
+        {{QStringLiteral("客户名称"), [](const Standing& s) { return s.name; }},
+         {QStringLiteral("联系电话"), [](const Standing& s) { return s.telephone; }},
+         {QStringLiteral("负责人"), [](const Standing& s) { return s.person; }},
+         {QStringLiteral("预存款余额"), [](const Standing& s) { return s.balance; }},
+         {QStringLiteral("欠款"), [](const Standing& s) { return s.debt; }}});
+    m_grid->setModel(m_standings);
     for (const auto& [c, w] : {std::pair{0, 40}, {1, 150}, {2, 100}, {3, 90}, {4, 180}, {5, 180}})
         m_grid->setColumnWidth(c, w);
     m_grid->setListMode(true);
@@ -50,42 +57,37 @@ CDebtStatDlg::CDebtStatDlg(AppContext& context, QWidget* parent)
     connect(exportButton, &QPushButton::clicked, this,
             [this] { ExportGridToSpreadsheet(m_context, this, m_grid); });
     connect(m_grid, &CGridCtrl::doubleClicked, this, [this](int row, int) {
-        if (row < 1 || row >= m_grid->rowCount() || !openHistory)
+        if (!m_standings->contains(row - 1) || !openHistory)
             return;
-        openHistory(CHistoryQueryDlg::Preset{m_grid->text(row, 1), m_period->range()});
+        openHistory(CHistoryQueryDlg::Preset{m_standings->at(row - 1).name, m_period->range()});
     });
     fill();
 }
 
 void CDebtStatDlg::fill() {
     try {
-        m_standings = CustomerStandings(m_context.db, std::nullopt);
+        m_standings->setRows(CustomerStandings(m_context.db, std::nullopt));
     } catch (const DbError& e) {
         m_context.prompter.warn(this, e.text());
     }
-    QList<QStringList> cells;
-    cells.reserve(m_standings.size());
-    for (const CustomerStanding& s : std::as_const(m_standings))
-        cells.append({s.name, s.telephone, s.person, s.balance, s.debt});
-    m_grid->appendRows(cells);
-    m_count->setText(QStringLiteral("共 %1 个客户").arg(m_standings.size()));
+    m_count->setText(QStringLiteral("共 %1 个客户").arg(m_standings->size()));
     showTotals();
 }
 
 void CDebtStatDlg::query() {
+    QList<CustomerStanding> standings = m_standings->rows();
     try {
-        RecomputeDebts(m_context.db, m_standings, m_period->range());
+        RecomputeDebts(m_context.db, standings, m_period->range());
     } catch (const DbError& e) {
         m_context.prompter.warn(this, e.text());
         return;
     }
-    for (int i = 0; i < m_standings.size(); ++i)
-        m_grid->setText(i + 1, 5, m_standings[i].debt);
+    m_standings->refresh(std::move(standings));
     showTotals();
 }
 
 void CDebtStatDlg::showTotals() {
-    const StandingTotals t = TotalsOf(m_standings);
+    const StandingTotals t = TotalsOf(m_standings->rows());
     m_balanceTotal->setText(QStringLiteral("预存款余额合计：%1").arg(t.balance));
     m_debtTotal->setText(QStringLiteral("欠款合计：%1").arg(t.debt));
 }

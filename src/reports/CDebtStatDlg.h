@@ -11,6 +11,7 @@
 struct AppContext;
 class CGridCtrl;
 class QLabel;
+template <typename Row> class RowListModel;
 
 // 客户预存款及欠款统计: every customer's deposit balance and debt.
 class CDebtStatDlg : public QDialog {
@@ -34,5 +35,5 @@ private:
     QLabel* m_count;
     QLabel* m_balanceTotal;
     QLabel* m_debtTotal;
-    QList<CustomerStanding> m_standings;
+    RowListModel<CustomerStanding>* m_standings = nullptr; // the rows the grid shows
 };

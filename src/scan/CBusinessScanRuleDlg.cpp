@@ -4,6 +4,7 @@
 #include "store/ProfileFile.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QCheckBox>
@@ -28,11 +29,7 @@ CBusinessScanRuleDlg::CBusinessScanRuleDlg(AppContext& context, QList<BusinessEn
     setProperty("ctrlId", 177);
     buildControls();
     loadSettings();
-    int number = 0;
-    for (const BusinessRule& rule : LoadBusinessRules(m_context.files.businessRuleFile())) {
-        const int row = m_grid->appendRow({rule.keyword, rule.category, rule.name});
-        m_grid->setText(row, 0, QString::number(++number));
-    }
+    m_rules->setRows(LoadBusinessRules(m_context.files.businessRuleFile()));
     fillCategories();
 }
 
@@ -51,8 +48,12 @@ void CBusinessScanRuleDlg::buildControls() {
     m_names->setProperty("ctrlId", 1040);
     m_grid = new CGridCtrl(this);
     m_grid->setProperty("ctrlId", 1009);
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("关键字"),
-                        QStringLiteral("业务类别"), QStringLiteral("业务名称")});
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_rules = new RowListModel<BusinessRule>(
+        {{QStringLiteral("关键字"), [](const BusinessRule& r) { return r.keyword; }},
+         {QStringLiteral("业务类别"), [](const BusinessRule& r) { return r.category; }},
+         {QStringLiteral("业务名称"), [](const BusinessRule& r) { return r.name; }}});
+    m_grid->setModel(m_rules);
     m_grid->setListMode(true);
     m_grid->setSortable(false);
     const QList<int> widths{40, 200, 280, 280};
@@ -79,7 +80,7 @@ void CBusinessScanRuleDlg::buildControls() {
     layout->addWidget(clear, 6, 5);
     connect(add, &QPushButton::clicked, this, &CBusinessScanRuleDlg::addRule);
     connect(remove, &QPushButton::clicked, this, &CBusinessScanRuleDlg::deleteRule);
-    connect(clear, &QPushButton::clicked, m_grid, &CGridCtrl::deleteNonFixedRows);
+    connect(clear, &QPushButton::clicked, this, [this] { m_rules->clear(); });
     connect(m_categories, &QComboBox::activated, this, &CBusinessScanRuleDlg::fillNames);
     resize(900, 480);
 }
@@ -117,10 +118,7 @@ void CBusinessScanRuleDlg::fillNames(int categoryIndex) {
 }
 
 QList<BusinessRule> CBusinessScanRuleDlg::rules() const {
-    QList<BusinessRule> rules;
-    for (int r = 1; r < m_grid->rowCount(); ++r)
-        rules.append(BusinessRule{m_grid->text(r, 1), m_grid->text(r, 2), m_grid->text(r, 3)});
-    return rules;
+    return m_rules->rows();
 }
 
 void CBusinessScanRuleDlg::addRule() {
@@ -135,14 +133,12 @@ void CBusinessScanRuleDlg::addRule() {
             return;
         }
     }
-    const int row = m_grid->appendRow({rule.keyword, rule.category, rule.name});
-    m_grid->ensureVisible(row, 1);
+    m_rules->append(rule);
+    m_grid->ensureVisible(m_rules->size(), 1);
 }
 
 void CBusinessScanRuleDlg::deleteRule() {
-    const int row = m_grid->focusCell().row;
-    if (row >= 1)
-        m_grid->deleteRow(row);
+    m_rules->remove(m_grid->focusCell().row - 1);
 }
 
 void CBusinessScanRuleDlg::done(int result) {

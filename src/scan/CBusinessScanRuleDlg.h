@@ -6,6 +6,7 @@
 
 struct AppContext;
 class CGridCtrl;
+template <typename Row> class RowListModel;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -40,4 +41,5 @@ private:
     QComboBox* m_categories = nullptr;
     QComboBox* m_names = nullptr;
     CGridCtrl* m_grid = nullptr;
+    RowListModel<BusinessRule>* m_rules = nullptr; // the rules the grid shows
 };

@@ -8,6 +8,7 @@
 #include "store/TextNumber.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QComboBox>
@@ -16,12 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-enum Column { Number, Type, Length, Width, Price, Quantity, Area, OutputFee, Subtotal, Remark };
-
-} // namespace
 
 CIrregularAreaDlg::CIrregularAreaDlg(AppContext& context, const QString& priceOwner, Order& order,
                                      QWidget* parent)
@@ -36,14 +31,25 @@ CIrregularAreaDlg::CIrregularAreaDlg(AppContext& context, const QString& priceOw
 void CIrregularAreaDlg::buildControls() {
     m_grid = new CGridCtrl(this);
     m_grid->setProperty("ctrlId", 1009);
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("加工类型"), QStringLiteral("长度"),
-                        QStringLiteral("宽度"), QStringLiteral("单价"), QStringLiteral("数量"),
-                        QStringLiteral("面积"), QStringLiteral("输出费"), QStringLiteral("小计"),
-                        QStringLiteral("备注")});
+    m_grid->setColumns({QStringLiteral("序号")});
+    const auto field = [](const QString& title, OrderLine::Column column) {
+        return RowListModel<OrderLine>::Column{
+            title, [column](const OrderLine& line) { return line.at(column); }};
+    };
+    m_lines = new RowListModel<OrderLine>({field(QStringLiteral("加工类型"), OrderLine::Material),
+                                           field(QStringLiteral("长度"), OrderLine::Length),
+                                           field(QStringLiteral("宽度"), OrderLine::Width),
+                                           field(QStringLiteral("单价"), OrderLine::Price),
+                                           field(QStringLiteral("数量"), OrderLine::Quantity),
+                                           field(QStringLiteral("面积"), OrderLine::Area),
+                                           field(QStringLiteral("输出费"), OrderLine::OutputFee),
+                                           field(QStringLiteral("小计"), OrderLine::Subtotal),
+                                           field(QStringLiteral("备注"), OrderLine::Remark)});
+    m_grid->setModel(m_lines);
     m_grid->setListMode(true);
     m_grid->setSortable(false);
-    const QList<QPair<int, int>> widths{{Number, 40}, {Type, 100}, {Length, 100},
-                                        {Width, 100}, {Price, 45}, {Subtotal, 90}};
+    // Grid columns: the number, then the fields above in their order.
+    const QList<QPair<int, int>> widths{{0, 40}, {1, 100}, {2, 100}, {3, 100}, {4, 45}, {8, 90}};
     for (const auto& [column, width] : widths)
         m_grid->setColumnWidth(column, width);
 
@@ -152,40 +158,32 @@ void CIrregularAreaDlg::addLine() {
     const IrregularFigures figures = IrregularAreaFigures(m_length->text(), m_width->text(),
                                                           m_quantity->text(), m_price->text());
     const QString figuresOfLine[] = {m_length->text(), m_width->text(), m_quantity->text(),
-                                     m_price->text(), figures.area, figures.money};
+                                     m_price->text(),  figures.area,    figures.money};
     for (const QString& figure : figuresOfLine) {
         if (!TextNumber::isSaneFigure(TextNumber::leadingDouble(figure))) {
             m_context.prompter.notice(this, OrderMath::outOfBoundsText());
             return;
         }
     }
-    const int row = m_grid->appendRow({m_types->currentText(), m_length->text(), m_width->text(),
-                                       m_price->text(), m_quantity->text(), figures.area,
-                                       figures.money, figures.money, m_remark->text()});
-    m_grid->setRowHeight(row, CGridCtrl::kRowHeight);
+    OrderLine line;
+    line.at(OrderLine::Material) = m_types->currentText();
+    line.at(OrderLine::Length) = m_length->text();
+    line.at(OrderLine::Width) = m_width->text();
+    line.at(OrderLine::Price) = m_price->text();
+    line.at(OrderLine::Quantity) = m_quantity->text();
+    line.at(OrderLine::Area) = figures.area;
+    line.at(OrderLine::OutputFee) = figures.money;
+    line.at(OrderLine::Subtotal) = figures.money;
+    line.at(OrderLine::Remark) = m_remark->text();
+    m_lines->append(line);
+    m_grid->setRowHeight(m_lines->size(), CGridCtrl::kRowHeight);
 }
 
 void CIrregularAreaDlg::deleteLine() {
-    const int row = m_grid->focusCell().row;
-    if (row >= 1)
-        m_grid->deleteRow(row);
+    m_lines->remove(m_grid->focusCell().row - 1);
 }
 
 void CIrregularAreaDlg::returnLines() {
-    QList<OrderLine> lines;
-    for (int r = 1; r < m_grid->rowCount(); ++r) {
-        OrderLine line;
-        line.at(OrderLine::Material) = m_grid->text(r, Type);
-        line.at(OrderLine::Length) = m_grid->text(r, Length);
-        line.at(OrderLine::Width) = m_grid->text(r, Width);
-        line.at(OrderLine::Price) = m_grid->text(r, Price);
-        line.at(OrderLine::Quantity) = m_grid->text(r, Quantity);
-        line.at(OrderLine::Area) = m_grid->text(r, Area);
-        line.at(OrderLine::OutputFee) = m_grid->text(r, OutputFee);
-        line.at(OrderLine::Subtotal) = m_grid->text(r, Subtotal);
-        line.at(OrderLine::Remark) = m_grid->text(r, Remark);
-        lines.append(line);
-    }
-    m_order.appendLines(lines);
+    m_order.appendLines(m_lines->rows());
     accept();
 }

@@ -6,6 +6,8 @@
 
 struct AppContext;
 class CGridCtrl;
+struct OrderLine;
+template <typename Row> class RowListModel;
 class Order;
 class QComboBox;
 class QLabel;
@@ -37,6 +39,7 @@ private:
     Order& m_order;
     QList<StandardSize> m_sizes;
     CGridCtrl* m_grid = nullptr;
+    RowListModel<OrderLine>* m_lines = nullptr; // the lines the grid shows
     QComboBox* m_types = nullptr;
     QLabel* m_price = nullptr;
     QComboBox* m_sizeBox = nullptr;

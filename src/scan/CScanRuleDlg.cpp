@@ -6,6 +6,7 @@
 #include "store/ProfileFile.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QCheckBox>
@@ -60,8 +61,13 @@ void CScanRuleDlg::buildControls() {
 
     m_grid = new CGridCtrl(this);
     m_grid->setProperty("ctrlId", 1009);
-    m_grid->setColumns(
-        {QStringLiteral("序号"), QStringLiteral("关键字"), QStringLiteral("加工类型/相纸")});
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_rules = new RowListModel<ScanRule>(
+        {{QStringLiteral("关键字"), [](const ScanRule& r) { return r.keyword; }},
+         {QStringLiteral("加工类型/相纸"), [](const ScanRule& r) { return r.type; }}});
+    // The rules are tried in their order: the numbers count places.
+    m_rules->setNumbering(RowListModel<ScanRule>::Numbering::ByPlace);
+    m_grid->setModel(m_rules);
     m_grid->setListMode(true);
     m_grid->setSortable(false);
     m_grid->setColumnWidth(0, 40);
@@ -122,80 +128,64 @@ void CScanRuleDlg::loadSettings() {
 }
 
 void CScanRuleDlg::loadRules() {
-    for (const ScanRule& rule : LoadScanRules(m_context.files.scanRuleFile()))
-        m_grid->appendRow({rule.keyword, rule.type});
-    renumber();
+    m_rules->setRows(LoadScanRules(m_context.files.scanRuleFile()));
 }
 
 QList<ScanRule> CScanRuleDlg::rules() const {
-    QList<ScanRule> rules;
-    for (int r = 1; r < m_grid->rowCount(); ++r)
-        rules.append(ScanRule{m_grid->text(r, 1), m_grid->text(r, 2)});
-    return rules;
+    return m_rules->rows();
 }
 
 bool CScanRuleDlg::acceptableKeyword(const QString& keyword) {
     if (keyword.isEmpty())
         return false;
-    for (int r = 1; r < m_grid->rowCount(); ++r) {
-        if (m_grid->text(r, 1) == keyword) {
-            m_context.prompter.notice(
-                this, QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
-            return false;
-        }
+    if (m_rules->find([&](const ScanRule& r) { return r.keyword == keyword; }) >= 0) {
+        m_context.prompter.notice(
+            this, QStringLiteral("已有重复的记录，请重新输入关键字或更换业务类型。"));
+        return false;
     }
     return true;
+}
+
+int CScanRuleDlg::chosenIndex() const {
+    const int index = m_grid->focusCell().row - 1;
+    return m_rules->contains(index) ? index : -1;
 }
 
 void CScanRuleDlg::addRule() {
     if (!acceptableKeyword(m_keyword->text()))
         return;
-    const int row = m_grid->appendRow({m_keyword->text(), m_types->currentText()});
-    m_grid->ensureVisible(row, 1);
+    m_rules->append({m_keyword->text(), m_types->currentText()});
+    m_grid->ensureVisible(m_rules->size(), 1);
 }
 
 void CScanRuleDlg::insertRule() {
     if (!acceptableKeyword(m_keyword->text()))
         return;
-    const int focused = m_grid->focusCell().row;
-    const int row = m_grid->insertRow(QString(), focused >= 1 ? focused : -1);
-    m_grid->setText(row, 1, m_keyword->text());
-    m_grid->setText(row, 2, m_types->currentText());
-    renumber();
-    m_grid->ensureVisible(row, 1);
+    const int chosen = chosenIndex();
+    const int index = chosen >= 0 ? chosen : m_rules->size();
+    m_rules->insert(index, {m_keyword->text(), m_types->currentText()});
+    m_grid->ensureVisible(index + 1, 1);
 }
 
 void CScanRuleDlg::deleteRule() {
-    const int row = m_grid->focusCell().row;
-    if (row < 1)
-        return;
-    m_grid->deleteRow(row);
-    renumber();
+    const int index = chosenIndex();
+    if (index >= 0)
+        m_rules->remove(index);
 }
 
 void CScanRuleDlg::clearRules() {
-    m_grid->deleteNonFixedRows();
+    m_rules->clear();
 }
 
 void CScanRuleDlg::moveRule(int step) {
-    const int row = m_grid->focusCell().row;
-    const int other = row + step;
-    if (row < 1 || other < 1 || other >= m_grid->rowCount())
+    const int index = chosenIndex();
+    const int other = index + step;
+    if (index < 0 || !m_rules->contains(other))
         return;
-    for (int column : {1, 2}) {
-        const QString text = m_grid->text(row, column);
-        m_grid->setText(row, column, m_grid->text(other, column));
-        m_grid->setText(other, column, text);
-    }
-    renumber();
-    m_grid->setFocusCell(other, 1);
-    m_grid->selectRows(other, other);
-    m_grid->ensureVisible(other, 1);
-}
-
-void CScanRuleDlg::renumber() {
-    for (int r = 1; r < m_grid->rowCount(); ++r)
-        m_grid->setText(r, 0, QString::number(r));
+    m_rules->swap(index, other);
+    m_grid->setFocusCell(other + 1, 1);
+    m_grid->selectRows(other + 1, other + 1);
+    m_grid->ensureVisible(other + 1, 1);
 }
 
 void CScanRuleDlg::save() {

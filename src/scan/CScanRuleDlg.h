@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+template <typename Row> class RowListModel;
+
 struct AppContext;
 class CGridCtrl;
 class QCheckBox;
@@ -36,7 +38,8 @@ private:
     void deleteRule();
     void clearRules();
     void moveRule(int step);
-    void renumber();
+    // The index of the chosen rule; -1 when none is chosen.
+    int chosenIndex() const;
     void save();
 
     AppContext& m_context;
@@ -46,4 +49,5 @@ private:
     QLineEdit* m_keyword = nullptr;
     QComboBox* m_types = nullptr;
     CGridCtrl* m_grid = nullptr;
+    RowListModel<ScanRule>* m_rules = nullptr; // the rules the grid shows
 };

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void mergeBoxesExcludeEachOther();
     void rulesKeptOnlyByTheCloseBox_data();
     void rulesKeptOnlyByTheCloseBox();
+    void rulesInsertMoveAndDeleteInPlace();
     void irregularAreaAddsAStandardSize();
     void largeFolderScansOffTheUiThread();
     void scanCanBeStopped();
@@ -233,6 +234,50 @@ void AreaScanDialogTest::rulesKeptOnlyByTheCloseBox() {
         QCOMPARE(saved.first().type, QString("相纸"));
     QCOMPARE(bak.readString("ScanSeting", "blsum"), QString(kept ? "1" : "0"));
     QCOMPARE(bak.readString("ScanSeting", "flag"), QString(kept ? "张，份" : "张"));
+}
+
+void AreaScanDialogTest::rulesInsertMoveAndDeleteInPlace() {
+    ScanCounter c;
+    CScanRuleDlg dialog(c.context);
+    CGridCtrl* grid = findCtrl<CGridCtrl>(&dialog, 1009);
+    auto* keyword = findCtrl<QLineEdit>(&dialog, 1013);
+    const auto keywords = [&] {
+        QStringList list;
+        for (const ScanRule& rule : dialog.rules())
+            list.append(rule.keyword);
+        return list;
+    };
+    for (const char* word : {"a", "b", "c"}) {
+        keyword->setText(word);
+        DialogDriver::click(dialog, 1005);
+    }
+    // Nothing chosen: 插入 adds at the end, 删除 and 下移 do nothing.
+    keyword->setText("d");
+    DialogDriver::click(dialog, 1012);
+    DialogDriver::click(dialog, 1006);
+    DialogDriver::click(dialog, 1014);
+    QCOMPARE(keywords(), QStringList({"a", "b", "c", "d"}));
+
+    grid->setFocusCell(2, 1);
+    keyword->setText("x");
+    DialogDriver::click(dialog, 1012); // before the chosen rule
+    QCOMPARE(keywords(), QStringList({"a", "x", "b", "c", "d"}));
+    grid->setFocusCell(2, 1);
+    DialogDriver::click(dialog, 1015); // up, and the choice goes with it
+    QCOMPARE(keywords(), QStringList({"x", "a", "b", "c", "d"}));
+    QCOMPARE(grid->focusCell().row, 1);
+    DialogDriver::click(dialog, 1015); // already first
+    DialogDriver::click(dialog, 1014);
+    DialogDriver::click(dialog, 1014);
+    QCOMPARE(keywords(), QStringList({"a", "b", "x", "c", "d"}));
+    DialogDriver::click(dialog, 1006);
+    QCOMPARE(keywords(), QStringList({"a", "b", "c", "d"}));
+    // The numbers count places, as the rules are tried in this order.
+    QStringList numbers;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        numbers.append(grid->text(r, 0));
+    QCOMPARE(numbers, QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(grid->rowTexts(3).first(), QString("c"));
 }
 
 void AreaScanDialogTest::irregularAreaAddsAStandardSize() {
