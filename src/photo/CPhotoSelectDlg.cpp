@@ -4,6 +4,7 @@
 #include "photo/CImagePreviewWnd.h"
 #include "photo/CShellFolderTree.h"
 #include "photo/PhotoCopy.h"
+#include "photo/PhotoLinesModel.h"
 #include "photo/PhotoSelectSettings.h"
 #include "photo/ThumbnailList.h"
 #include "pricing/PriceRepository.h"
@@ -67,6 +68,8 @@ CPhotoSelectDlg::~CPhotoSelectDlg() {
     // the lists they fill go away.
     m_thumbnails->stopThumbnails();
     m_preview->stopLoading();
+    // The grid shows the selection: it goes before the selection does.
+    delete m_grid;
 }
 
 void CPhotoSelectDlg::buildControls() {
@@ -74,8 +77,9 @@ void CPhotoSelectDlg::buildControls() {
     m_thumbnails = withId(new ThumbnailList(this), 1038, "thumbnailList");
     m_thumbnails->setAccessibleName(QStringLiteral("缩略图"));
     m_grid = withId(new CGridCtrl(this), 1009, "selectionGrid");
-    m_grid->setColumns(
-        {"序号", "文件名", "业务类别", "业务名称", "单位", "单价", "数量", "小计", "路径"});
+    m_grid->setColumns({"序号"});
+    m_lines = new PhotoLinesModel(m_selection);
+    m_grid->setModel(m_lines);
     m_grid->setListMode(true);
     m_grid->setSortable(false);
     m_grid->setEditable(true);
@@ -202,7 +206,6 @@ void CPhotoSelectDlg::connectControls() {
     connect(m_preview, &CImagePreviewWnd::closedByOperator, this,
             [this] { m_largeView->setChecked(false); });
     connect(m_copySwitch, &QCheckBox::clicked, this, &CPhotoSelectDlg::onCopySwitchClicked);
-    connect(m_grid, &CGridCtrl::cellEdited, this, &CPhotoSelectDlg::onLineEdited);
 }
 
 // --- the business cascade ---
@@ -338,12 +341,7 @@ void CPhotoSelectDlg::clearLines() {
 
 void CPhotoSelectDlg::showLines(int scrollTo) {
     const CGridCtrl::Cell focus = m_grid->focusCell();
-    m_grid->deleteNonFixedRows();
-    for (const PhotoLine& line : m_selection.lines()) {
-        const int row = m_grid->insertRow(line.at(PhotoLine::Number));
-        for (int column = PhotoLine::Name; column < PhotoLine::ColumnCount; ++column)
-            m_grid->setText(row, column, line.cells[column]);
-    }
+    m_lines->reload();
     if (focus.isValid() && focus.row < m_grid->rowCount())
         m_grid->setFocusCell(focus.row, focus.column);
     if (scrollTo >= 0)
@@ -354,10 +352,6 @@ void CPhotoSelectDlg::showTotals() {
     const PhotoSelection::Totals totals = m_selection.totals();
     m_totalQuantity->setText(totals.quantity);
     m_totalAmount->setText(totals.amount);
-}
-
-void CPhotoSelectDlg::onLineEdited(int row, int column) {
-    m_selection.setCell(row - 1, PhotoLine::Column(column), m_grid->text(row, column));
 }
 
 // --- target folder, copy-out and commit ---
@@ -387,20 +381,20 @@ PhotoCopy::Outcome CPhotoSelectDlg::copyWithProgress(const QString& target) {
     std::optional<PhotoCopy::Outcome> outcome;
     int done = 0;
     BackgroundTask copying(&progress);
-    copying.start([target, lines, &progress, &loop, &outcome,
-                   &done](const BackgroundTask::Link& link) {
-        const PhotoCopy::Outcome result =
-            PhotoCopy::copyOut(target, lines, link.cancelFlag(), [&](int count) {
-                link.post([&progress, &done, count] {
-                    done = count;
-                    progress.setValue(count);
+    copying.start(
+        [target, lines, &progress, &loop, &outcome, &done](const BackgroundTask::Link& link) {
+            const PhotoCopy::Outcome result =
+                PhotoCopy::copyOut(target, lines, link.cancelFlag(), [&](int count) {
+                    link.post([&progress, &done, count] {
+                        done = count;
+                        progress.setValue(count);
+                    });
                 });
+            link.post([&outcome, &loop, result] {
+                outcome = result;
+                loop.quit();
             });
-        link.post([&outcome, &loop, result] {
-            outcome = result;
-            loop.quit();
         });
-    });
     connect(&progress, &QProgressDialog::canceled, &loop, [&copying, &loop] {
         // Waits a moment for the file being copied to be removed; a source
         // that never answers is left behind.

@@ -9,6 +9,7 @@
 struct AppContext;
 struct BusinessPrice;
 class CGridCtrl;
+class PhotoLinesModel;
 class CImagePreviewWnd;
 class CShellFolderTree;
 class Order;
@@ -63,7 +64,6 @@ private:
     void clearLines();
     void showLines(int scrollTo = -1);
     void showTotals();
-    void onLineEdited(int row, int column);
     int focusedLine() const;
 
     void chooseTarget();
@@ -86,6 +86,7 @@ private:
 
     CShellFolderTree* m_tree = nullptr;
     ThumbnailList* m_thumbnails = nullptr;
+    PhotoLinesModel* m_lines = nullptr; // the selection as the grid shows it
     CGridCtrl* m_grid = nullptr;
     CImagePreviewWnd* m_preview = nullptr;
     QComboBox* m_type = nullptr;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -276,9 +277,18 @@ void PhotoSelectTest::modifyDeleteAndClear() {
         QCOMPARE(gridLines(dialog),
                  QStringList({"d.jpg|相片|7寸|张|2|5|10.00", "c.png|相片|6寸|张|1.50|1|1.50"}));
         QCOMPARE(totals(dialog), QString("6/11.50"));
+        // A cell typed into in the grid is the selection's own line.
+        grid->setFocusCell(2, 3);
+        QTest::keyClicks(grid->view(), "8");
+        auto* editor = grid->view()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits on its next turn of the event loop.
+        QTRY_COMPARE(dialog.selection().lines().at(1).at(PhotoLine::Business), QString("8"));
+        QCOMPARE(grid->text(2, 3), QString("8"));
         grid->setFocusCell(1, 1);
         DialogDriver::click(dialog, 1007);
-        QCOMPARE(gridLines(dialog), QStringList({"c.png|相片|6寸|张|1.50|1|1.50"}));
+        QCOMPARE(gridLines(dialog), QStringList({"c.png|相片|8|张|1.50|1|1.50"}));
         QCOMPARE(grid->text(1, 0), QString("2")); // numbers are kept
         DialogDriver::click(dialog, 1008);
         QCOMPARE(grid->dataRowCount(), 0);
