@@ -50,7 +50,8 @@ bool PhotoLinesModel::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 Qt::ItemFlags PhotoLinesModel::flags(const QModelIndex& index) const {
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsEditable : flags;
 }
 
 QVariant PhotoLinesModel::headerData(int section, Qt::Orientation orientation, int role) const {

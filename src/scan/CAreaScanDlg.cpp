@@ -6,9 +6,9 @@
 #include "scan/AreaScanRun.h"
 #include "scan/CScanRuleDlg.h"
 #include "scan/MeasureImageFile.h"
+#include "scan/ScanListModel.h"
 #include "store/DbError.h"
 #include "store/TextNumber.h"
-#include "store/TextTable.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
 #include "ui/WidgetLook.h"
@@ -30,49 +30,23 @@ namespace {
 
 constexpr int kStuckWalkMilliseconds = 500;
 
+// Grid columns: the number column, then the model's columns.
 enum Column {
     Number,
-    Type,
-    Length,
-    Width,
-    Price,
-    Quantity,
-    Area,
-    Money,
-    Remark,
-    Level,
-    FullPath,
-    Folder,
+    Type = ScanListModel::Type + 1,
+    Quantity = ScanListModel::Quantity + 1,
+    Area = ScanListModel::Area + 1,
+    Money = ScanListModel::Money + 1,
+    Remark = ScanListModel::Remark + 1,
+    Level = ScanListModel::Level + 1,
+    FullPath = ScanListModel::FullPath + 1,
+    Folder = ScanListModel::Folder + 1,
 };
 
 // The last folder chosen in any area scan of this run.
 QString& rememberedFolder() {
     static QString folder;
     return folder;
-}
-
-// The text of each list column in a line; the level is kept as a number.
-QString ScanRow::*fieldOf(int column) {
-    static const QList<QString ScanRow::*> fields{
-        nullptr,         &ScanRow::type,     &ScanRow::length,
-        &ScanRow::width, &ScanRow::price,    &ScanRow::quantity,
-        &ScanRow::area,  &ScanRow::money,    &ScanRow::remark,
-        nullptr,         &ScanRow::fullPath, &ScanRow::folder};
-    return fields.value(column);
-}
-
-QStringList cellsOf(const ScanRow& row) {
-    QStringList cells;
-    for (int column = Type; column <= Folder; ++column)
-        cells.append(column == Level ? QString::number(row.level) : row.*fieldOf(column));
-    return cells;
-}
-
-void setField(ScanRow& row, int column, const QString& text) {
-    if (column == Level)
-        row.level = TextNumber::leadingInt(text);
-    else if (QString ScanRow::*field = fieldOf(column))
-        row.*field = text;
 }
 
 QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -100,6 +74,8 @@ CAreaScanDlg::CAreaScanDlg(AppContext& context, const QString& customer, bool ow
 
 CAreaScanDlg::~CAreaScanDlg() {
     abandonScan();
+    // The grid shows the scan's lines: it goes before they do.
+    delete m_grid;
 }
 
 void CAreaScanDlg::buildControls() {
@@ -223,11 +199,12 @@ QWidget* CAreaScanDlg::buildTotalsRow() {
 }
 
 void CAreaScanDlg::setUpList() {
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("加工类型"), QStringLiteral("长度"),
-                        QStringLiteral("宽度"), QStringLiteral("单价"), QStringLiteral("数量"),
-                        QStringLiteral("面积"), QStringLiteral("小计"), QStringLiteral("备注"),
-                        QStringLiteral("级别"), QStringLiteral("全路径"),
-                        QStringLiteral("文件夹")});
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_lines = new ScanListModel(m_list);
+    m_lines->setEditor([this](int index, int column, const QString& text) {
+        return takeEdit(index, column, text);
+    });
+    m_grid->setModel(m_lines);
     m_grid->setListMode(true);
     m_grid->setSortable(false);
     m_grid->setEditable(true);
@@ -274,7 +251,6 @@ void CAreaScanDlg::connectControls() {
     connect(m_chooser, &QComboBox::activated, this, &CAreaScanDlg::onChooserChosen);
     connect(m_levels, &QComboBox::activated, this, &CAreaScanDlg::onLevelChosen);
     connect(m_grid, &CGridCtrl::clicked, this, &CAreaScanDlg::onListClicked);
-    connect(m_grid, &CGridCtrl::cellEdited, this, &CAreaScanDlg::onCellEdited);
     connect(m_mergeFolder, &QCheckBox::toggled, this,
             [this](bool on) { onMergeBoxToggled(m_mergeAll, on); });
     connect(m_mergeAll, &QCheckBox::toggled, this,
@@ -339,15 +315,8 @@ void CAreaScanDlg::takeBatch(const QList<ScannedFile>& batch) {
     // again, not the whole list.
     const QList<int> merged = m_list.takeMergedRows();
     m_list.completeRows(before, merged, m_levels->currentIndex());
-    for (const int row : merged) {
-        if (row >= before)
-            continue;
-        const ScanRow& line = m_list.rows().at(row);
-        m_grid->setText(row + 1, Quantity, line.quantity);
-        m_grid->setText(row + 1, Area, line.area);
-        m_grid->setText(row + 1, Money, line.money);
-    }
-    showRowsFrom(before);
+    m_lines->showChangedRows(merged);
+    m_lines->showNewRows();
     m_filesDone += int(batch.size());
     m_progress->setValue(m_filesDone);
     if (!batch.isEmpty())
@@ -359,14 +328,11 @@ void CAreaScanDlg::finishScan() {
     m_run.reset();
     if (m_progress->maximum() == 0)
         m_progress->setRange(0, 1);
-    // The lines were worked out and shown batch by batch; they are built
-    // again only when sorting by level moved them.
-    const bool moved = m_list.sortByLevel();
+    // The lines were worked out and shown batch by batch; the list is laid
+    // out again only when sorting by level moved them.
+    m_lines->rearrange([this] { return m_list.sortByLevel(); });
     m_list.RecalcScanTotals();
-    if (moved)
-        showList();
-    else
-        showTotals();
+    showTotals();
     m_status->setText((stopped ? QStringLiteral("扫描已停止！") : QStringLiteral("扫描完成！")) +
                       NotMeasuredText(m_notMeasured));
     setScanning(false);
@@ -430,7 +396,7 @@ void CAreaScanDlg::scanSingleFile() {
     added.folder = added.fullPath;
     m_list.RecalcScanTotals();
     added.remark = RemarkOfPath(added.fullPath, m_levels->currentIndex());
-    showRowsFrom(int(m_list.rows().size()) - 1);
+    m_lines->showNewRows();
     showFigures();
 }
 
@@ -439,39 +405,8 @@ void CAreaScanDlg::openRules() {
     m_context.runModal(dialog);
 }
 
-void CAreaScanDlg::showRowsFrom(int first) {
-    // Straight into the grid's own table: a string list per line costs more
-    // than the texts themselves on a list of a hundred thousand lines.
-    const QList<ScanRow>& rows = m_list.rows();
-    TextTable cells(Folder);
-    for (qsizetype i = first; i < rows.size(); ++i) {
-        const ScanRow& line = rows.at(i);
-        const qsizetype row = cells.appendRow();
-        for (int column = Type; column <= Folder; ++column) {
-            if (column == Level)
-                cells.setText(row, column - 1, QString::number(line.level));
-            else
-                cells.setText(row, column - 1, line.*fieldOf(column));
-        }
-    }
-    m_grid->appendRows(std::move(cells));
-}
-
-void CAreaScanDlg::showList() {
-    // Built again in one go: rewriting the texts of a list of a hundred
-    // thousand lines cell by cell stalls the window for seconds.
-    m_grid->deleteNonFixedRows();
-    showRowsFrom(0);
-    showTotals();
-}
-
 void CAreaScanDlg::showFigures() {
-    const QList<ScanRow>& rows = m_list.rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        m_grid->setText(i + 1, Number, QString::number(i + 1));
-        m_grid->setText(i + 1, Area, rows[i].area);
-        m_grid->setText(i + 1, Money, rows[i].money);
-    }
+    m_lines->showAllChanged();
     showTotals();
 }
 
@@ -489,7 +424,7 @@ void CAreaScanDlg::onTypeChosen(int index) {
 void CAreaScanDlg::onListClicked(int row, int column) {
     if (column != Type || row < 1 || row > m_list.rows().size() || m_run)
         return;
-    m_chooser->setCurrentText(m_grid->text(row, column));
+    m_chooser->setCurrentText(m_list.rows().at(row - 1).type);
     m_chooser->setGeometry(m_grid->cellRect(row, column));
     m_chooser->show();
     m_chooser->raise();
@@ -504,33 +439,30 @@ void CAreaScanDlg::onChooserChosen(int index) {
     ScanRow& line = m_list.editRows()[row];
     line.price = m_chooser->itemData(index).toString();
     line.type = m_chooser->itemText(index);
-    m_grid->setText(row + 1, Price, line.price);
-    m_grid->setText(row + 1, Type, line.type);
     m_list.RecalcScanTotals();
     showFigures();
 }
 
-void CAreaScanDlg::onCellEdited(int row, int column) {
-    if (row < 1 || row > m_list.rows().size())
-        return;
-    const ScanRow before = m_list.rows()[row - 1];
-    setField(m_list.editRows()[row - 1], column, m_grid->text(row, column));
+bool CAreaScanDlg::takeEdit(int index, int column, const QString& text) {
+    if (index < 0 || index >= m_list.rows().size())
+        return false;
+    const ScanRow before = m_list.rows()[index];
+    ScanListModel::setField(m_list.editRows()[index], column, text);
     m_list.RecalcScanTotals();
-    if (!IsSaneScanRow(m_list.rows()[row - 1])) {
-        // The row keeps what it had, and the operator hears why.
-        m_list.editRows()[row - 1] = before;
+    if (!IsSaneScanRow(m_list.rows()[index])) {
+        // The line keeps what it had, and the operator hears why.
+        m_list.editRows()[index] = before;
         m_list.RecalcScanTotals();
-        m_grid->setText(row, column, cellsOf(before).value(column - 1));
         m_context.prompter.notice(this, OrderMath::outOfBoundsText());
+        return false;
     }
-    showFigures();
+    showTotals();
+    return true;
 }
 
 void CAreaScanDlg::onLevelChosen(int index) {
     m_list.ApplyRemarkLevel(index);
-    const QList<ScanRow>& rows = m_list.rows();
-    for (int i = 0; i < rows.size(); ++i)
-        m_grid->setText(i + 1, Remark, rows[i].remark);
+    m_lines->showAllChanged();
 }
 
 void CAreaScanDlg::onMergeBoxToggled(QCheckBox* other, bool checked) {
@@ -542,15 +474,13 @@ void CAreaScanDlg::deleteFocusedLine() {
     const int row = m_grid->focusCell().row;
     if (row < 1 || row > m_list.rows().size())
         return;
-    m_list.removeRow(row - 1);
-    m_grid->deleteRow(row);
+    m_lines->removeLine(row - 1);
     showFigures();
 }
 
 void CAreaScanDlg::clearRecords() {
     m_progress->setValue(0);
-    m_list.clear();
-    m_grid->deleteNonFixedRows();
+    m_lines->reset([this] { m_list.clear(); });
     for (QLabel* figure : {m_totalQuantity, m_totalArea, m_totalMoney})
         figure->setText(QStringLiteral("0"));
 }

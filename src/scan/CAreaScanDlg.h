@@ -12,6 +12,7 @@ class AreaScanRun;
 class CGridCtrl;
 class Order;
 class QCheckBox;
+class ScanListModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,14 +59,13 @@ private:
     void setScanning(bool on);
     ScanDefaults defaultsForScan() const;
 
-    void showList();
     void showFigures();
     void showTotals();
-    void showRowsFrom(int first);
     void onTypeChosen(int index);
     void onListClicked(int row, int column);
     void onChooserChosen(int index);
-    void onCellEdited(int row, int column);
+    // An edit typed into the list: taken when the line stays within bounds.
+    bool takeEdit(int index, int column, const QString& text);
     void onLevelChosen(int index);
     void onMergeBoxToggled(QCheckBox* box, bool checked);
     void deleteFocusedLine();
@@ -92,6 +92,7 @@ private:
     QCheckBox* m_subfolders = nullptr;
     QComboBox* m_levels = nullptr;
     CGridCtrl* m_grid = nullptr;
+    ScanListModel* m_lines = nullptr; // the scan's lines as the grid shows them
     QComboBox* m_chooser = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CommandTable.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -264,12 +265,14 @@ void PhotoSelectTest::wholeFolderTwice() {
 
 void PhotoSelectTest::modifyDeleteAndClear() {
     m_counter->select(CommandId::PhotoSelect, [&](CPhotoSelectDlg& dialog) {
+        auto* grid = ctrl<CGridCtrl>(dialog, 1009);
+        QAbstractItemModelTester tester(grid->view()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         dialog.loadFolder(m_shoot->filePath("婚纱"));
         choosePhoto(dialog, "d.jpg");
         DialogDriver::click(dialog, 1005);
         choosePhoto(dialog, "c.png");
         DialogDriver::click(dialog, 1005);
-        auto* grid = ctrl<CGridCtrl>(dialog, 1009);
         grid->setFocusCell(1, 1);
         chooseBusiness(dialog, "7寸");
         setQuantity(dialog, "5");

@@ -8,11 +8,13 @@
 #include "store/ProfileFile.h"
 #include "ui/CGridCtrl.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,6 +25,12 @@ CAreaScanDlg& scanDialog(QDialog& dialog) {
 
 CGridCtrl* scanGrid(QDialog& dialog) {
     return findCtrl<CGridCtrl>(&dialog, 1110);
+}
+
+// An edit typed into a cell of the list, as the grid's editor hands it over.
+void typeInto(CGridCtrl* grid, int row, int column, const QString& text) {
+    QAbstractItemModel* lines = grid->view()->model();
+    lines->setData(lines->index(row - 1, column - 1), text, Qt::EditRole);
 }
 
 QString label(QDialog& dialog, int ctrlId) {
@@ -139,8 +147,10 @@ void AreaScanDialogTest::listEditsRecalculate() {
     writeJpeg(shop.filePath("b.jpg"), 20, 30);
     CAreaScanDlg dialog(c.context, "guest", false, c.order());
     dialog.show();
-    scanFolder(dialog, c.prompter, shop.path());
     CGridCtrl* grid = scanGrid(dialog);
+    QAbstractItemModelTester tester(grid->view()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    scanFolder(dialog, c.prompter, shop.path());
     QCOMPARE(grid->dataRowCount(), 2);
 
     // The type chooser over a type cell sets type and price of that line.
@@ -156,8 +166,7 @@ void AreaScanDialogTest::listEditsRecalculate() {
     QCOMPARE(grid->text(1, 7), QString("1.20"));
 
     // An in-place edit of the quantity recalculates the line and the totals.
-    grid->setText(1, 5, "3");
-    Q_EMIT grid->cellEdited(1, 5);
+    typeInto(grid, 1, 5, "3");
     QCOMPARE(grid->text(1, 6), QString("0.0450"));
     QCOMPARE(grid->text(1, 7), QString("3.60"));
     QCOMPARE(label(dialog, 1024), QString("4"));
@@ -165,8 +174,7 @@ void AreaScanDialogTest::listEditsRecalculate() {
 
     // A figure out of bounds is refused and the line keeps what it had.
     for (const QString& typed : {QStringLiteral("1e308"), QStringLiteral("99999999999")}) {
-        grid->setText(1, 5, typed);
-        Q_EMIT grid->cellEdited(1, 5);
+        typeInto(grid, 1, 5, typed);
         QCOMPARE(grid->text(1, 5), QString("3"));
         QCOMPARE(grid->text(1, 7), QString("3.60"));
         QCOMPARE(label(dialog, 1022), QString("5.70"));
