@@ -7,6 +7,7 @@
 #include "store/TextNumber.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QCheckBox>
@@ -104,22 +105,34 @@ QLayout* CDebtWriteOffDlg::buildForm() {
 void CDebtWriteOffDlg::buildGrids() {
     m_orders->setProperty("ctrlId", 1095);
     m_orders->setObjectName(QStringLiteral("unpaidOrdersGrid"));
-    m_orders->setColumns({QStringLiteral("序号"), QStringLiteral("选择"), QStringLiteral("时间"),
-                          QStringLiteral("单号"), QStringLiteral("欠款金额"),
-                          QStringLiteral("经手人")});
+    m_orders->setColumns({QStringLiteral("序号")});
+    m_owedOrders = new RowListModel<OwedOrder>(
+        {{QStringLiteral("选择"),
+          [](const OwedOrder& o) { return o.selected ? kTick : QString(); }},
+         {QStringLiteral("时间"),
+          [](const OwedOrder& o) { return AccountWidgets::gridTime(o.time); }},
+         {QStringLiteral("单号"), [](const OwedOrder& o) { return o.number; }},
+         {QStringLiteral("欠款金额"), [](const OwedOrder& o) { return o.owed; }},
+         {QStringLiteral("经手人"), [](const OwedOrder&) { return QString(); }}});
+    m_orders->setModel(m_owedOrders);
     const int widths[] = {40, 50, 120, 200, 120, 120};
     for (int c = 0; c < 6; ++c)
         m_orders->setColumnWidth(c, widths[c]);
     m_orders->widenColumnFor(2, CGridCtrl::timeSample());
     m_orders->setListMode(true);
-    // The selection flags follow the rows in their order.
     m_orders->setSortable(false);
 
     m_history->setProperty("ctrlId", 1096);
     m_history->setObjectName(QStringLiteral("writeOffHistoryGrid"));
-    m_history->setColumns({QStringLiteral("序号"), QStringLiteral("日期"),
-                           QStringLiteral("欠款金额"), QStringLiteral("核销金额"),
-                           QStringLiteral("经手人"), QStringLiteral("备注")});
+    using Record = WriteOffRecord;
+    m_history->setColumns({QStringLiteral("序号")});
+    m_records = new RowListModel<WriteOffRecord>(
+        {{QStringLiteral("日期"), [](const Record& r) { return AccountWidgets::gridTime(r.time); }},
+         {QStringLiteral("欠款金额"), [](const Record& r) { return r.owed; }},
+         {QStringLiteral("核销金额"), [](const Record& r) { return r.amount; }},
+         {QStringLiteral("经手人"), [](const Record& r) { return r.handler; }},
+         {QStringLiteral("备注"), [](const Record& r) { return r.remark; }}});
+    m_history->setModel(m_records);
     for (int c = 1; c < 6; ++c)
         m_history->setColumnWidth(c, 120);
     m_history->widenColumnFor(1, CGridCtrl::timeSample());
@@ -137,16 +150,15 @@ void CDebtWriteOffDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CDebtWriteOffDlg::isSelected(int row) const {
-    return row >= 1 && row <= m_selected.size() && m_selected.at(row - 1);
+    return m_owedOrders->contains(row - 1) && m_owedOrders->at(row - 1).selected;
 }
 
 void CDebtWriteOffDlg::loadOrders() {
     try {
-        for (const UnpaidOrder& o : DebtWriteOff(m_context.db).unpaidOrders(m_customer)) {
-            m_orders->appendRow({kTick, AccountWidgets::gridTime(o.time), o.number,
-                                 TextNumber::money(o.owed), QString()});
-            m_selected.append(true);
-        }
+        QList<OwedOrder> orders;
+        for (const UnpaidOrder& o : DebtWriteOff(m_context.db).unpaidOrders(m_customer))
+            orders.append({true, o.time, o.number, TextNumber::money(o.owed)});
+        m_owedOrders->setRows(std::move(orders));
         // The same figure as the order screen's 欠款总额.
         m_owed->setText(Accounts::totalDebtText(m_context.db, m_customer));
         m_amount->setText(withoutMinus(m_owed->text()));
@@ -166,35 +178,29 @@ void CDebtWriteOffDlg::loadBalance() {
 
 void CDebtWriteOffDlg::loadHistory() {
     try {
-        for (const WriteOffRecord& r : DebtWriteOff(m_context.db).history(m_customer))
-            m_history->appendRow(
-                {AccountWidgets::gridTime(r.time), r.owed, r.amount, r.handler, r.remark});
+        m_records->setRows(DebtWriteOff(m_context.db).history(m_customer));
     } catch (const DbError& e) {
         m_context.prompter.warn(this, e.text());
     }
 }
 
 void CDebtWriteOffDlg::onOrderClicked(int row, int column) {
-    if (column != 1 || row < 1 || row > m_selected.size())
+    if (column != 1 || !m_owedOrders->contains(row - 1))
         return;
-    m_selected[row - 1] = !m_selected.at(row - 1);
-    m_orders->setText(row, 1, m_selected.at(row - 1) ? kTick : QString());
+    m_owedOrders->update(row - 1, [](OwedOrder& o) { o.selected = !o.selected; });
     showSelectedTotal();
 }
 
 void CDebtWriteOffDlg::selectAll(bool on) {
-    for (int row = 1; row <= m_selected.size(); ++row) {
-        m_selected[row - 1] = on;
-        m_orders->setText(row, 1, on ? kTick : QString());
-    }
+    m_owedOrders->updateAll([on](OwedOrder& o) { o.selected = on; });
     showSelectedTotal();
 }
 
 void CDebtWriteOffDlg::showSelectedTotal() {
     double total = 0.0;
-    for (int row = 1; row <= m_selected.size(); ++row) {
-        if (m_selected.at(row - 1))
-            total += TextNumber::leadingDouble(m_orders->text(row, 4));
+    for (const OwedOrder& o : m_owedOrders->rows()) {
+        if (o.selected)
+            total += TextNumber::leadingDouble(o.owed);
     }
     // A sum of nothing but settled rows is zero, never "-0.00".
     const QString text = TextNumber::money(total);
@@ -212,9 +218,9 @@ void CDebtWriteOffDlg::writeOff() {
         return;
     DebtWriteOff::Request request;
     request.customer = m_customer;
-    for (int row = 1; row <= m_selected.size(); ++row) {
-        if (m_selected.at(row - 1))
-            request.orderNumbers.insert(m_orders->text(row, 3));
+    for (const OwedOrder& o : m_owedOrders->rows()) {
+        if (o.selected)
+            request.orderNumbers.insert(o.number);
     }
     request.amount = amount;
     request.fromDeposit = m_deposit->isChecked();
@@ -235,21 +241,20 @@ void CDebtWriteOffDlg::writeOff() {
 
 void CDebtWriteOffDlg::showSettled(const DebtWriteOff::Request& request,
                                    const DebtWriteOff::Result& result) {
-    for (int row = 1; row <= m_selected.size(); ++row) {
-        const QString number = m_orders->text(row, 3);
-        if (m_selected.at(row - 1) && result.owedAfter.contains(number))
-            m_orders->setText(row, 4, result.owedAfter.value(number));
-    }
+    m_owedOrders->updateAll([&](OwedOrder& o) {
+        if (o.selected && result.owedAfter.contains(o.number))
+            o.owed = result.owedAfter.value(o.number);
+    });
     if (result.newBalance)
         m_balance->setText(*result.newBalance);
-    const int row = m_history->appendRow({AccountWidgets::gridTime(request.time), result.owedBefore,
-                                          request.amount, request.handler, request.remark});
-    m_history->ensureVisible(row, 1);
+    m_records->append(
+        {request.time, result.owedBefore, request.amount, request.handler, request.remark});
+    m_history->ensureVisible(m_records->size(), 1);
     showSelectedTotal();
 }
 
 void CDebtWriteOffDlg::clearHistory() {
-    if (m_history->dataRowCount() == 0)
+    if (m_records->isEmpty())
         return;
     if (!m_context.prompter.ask(
             this, QStringLiteral("确认"),
@@ -262,6 +267,6 @@ void CDebtWriteOffDlg::clearHistory() {
         m_context.prompter.warn(this, e.text());
         return;
     }
-    m_history->deleteNonFixedRows();
+    m_records->clear();
     m_context.prompter.inform(this, AccountWidgets::programCaption(), QStringLiteral("删除成功！"));
 }

@@ -7,6 +7,7 @@
 
 struct AppContext;
 class CGridCtrl;
+template <typename Row> class RowListModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // An unpaid order as the list shows it.
+    struct OwedOrder {
+        bool selected = true;
+        QDateTime time;
+        QString number;
+        QString owed; // as shown, in yuan with two decimals
+    };
+
     QLayout* buildForm();
     void buildGrids();
     void loadOrders();
@@ -54,6 +63,6 @@ private:
     QLineEdit* m_remark;
     QLabel* m_owed;
     QLineEdit* m_amount;
-    // One flag per data row of the order list; the tick mirrors it.
-    QList<bool> m_selected;
+    RowListModel<OwedOrder>* m_owedOrders = nullptr;   // the orders m_orders shows
+    RowListModel<WriteOffRecord>* m_records = nullptr; // the history m_history shows
 };

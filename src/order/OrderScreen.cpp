@@ -13,6 +13,7 @@
 #include "store/Database.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QAbstractButton>
@@ -34,8 +35,7 @@ const QString kChoose = QStringLiteral("请选择...");
 OrderScreen::OrderScreen(AppContext& context, PriceListPanel* prices, OrderPanel* lines,
                          CashierPanel* cashier, QWidget* dialogParent)
     : QObject(dialogParent), m_context(context), m_prices(prices), m_lines(lines),
-      m_cashier(cashier), m_parent(dialogParent),
-      m_rows(new OrderTableModel(m_order)),
+      m_cashier(cashier), m_parent(dialogParent), m_rows(new OrderTableModel(m_order)),
       m_customer(walkInCustomer()), m_type(QStringLiteral("制作")) {
     CGridCtrl* grid = lines->orderGrid();
     grid->setSortable(false); // grid rows stand for the order's lines in order
@@ -261,8 +261,7 @@ void OrderScreen::onTypeClicked(int ctrlId) {
 }
 
 void OrderScreen::loadPriceList(const QString& type) {
-    CGridCtrl* grid = m_prices->priceGrid();
-    grid->deleteNonFixedRows();
+    m_prices->prices()->clear();
     QComboBox* categories = m_prices->categoryBox();
     categories->clear();
     categories->addItem(kChoose);
@@ -280,17 +279,12 @@ void OrderScreen::loadPriceList(const QString& type) {
     }
 }
 
-void OrderScreen::showPrices(const QList<BusinessPrice>& rows) {
-    CGridCtrl* grid = m_prices->priceGrid();
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const BusinessPrice& p : rows)
-        cells.append({p.category, p.name, p.unit, p.special, p.price});
-    grid->appendRows(cells);
+void OrderScreen::showPrices(QList<BusinessPrice> rows) {
+    m_prices->prices()->setRows(std::move(rows));
 }
 
 void OrderScreen::onCategoryChosen(int index) {
-    m_prices->priceGrid()->deleteNonFixedRows();
+    m_prices->prices()->clear();
     try {
         showPrices(PriceRepository(m_context.db)
                        .pricesOfCategory(priceOwner(), m_prices->categoryBox()->itemText(index)));
@@ -304,13 +298,13 @@ void OrderScreen::refuseOutOfBounds() {
 }
 
 void OrderScreen::onPriceDoubleClicked(int row) {
-    const CGridCtrl* prices = m_prices->priceGrid();
-    if (row < 1 || row >= prices->rowCount())
+    const RowListModel<BusinessPrice>* prices = m_prices->prices();
+    if (!prices->contains(row - 1))
         return;
+    const BusinessPrice& price = prices->at(row - 1);
     const int existing = m_order.lineCount();
-    const int line =
-        m_order.addBusiness(prices->text(row, 1), prices->text(row, 2), prices->text(row, 3),
-                            prices->text(row, 4), m_lines->mergeBox()->isChecked());
+    const int line = m_order.addBusiness(price.category, price.name, price.unit, price.special,
+                                         m_lines->mergeBox()->isChecked());
     if (line < 0) {
         refuseOutOfBounds();
         return;
@@ -400,7 +394,7 @@ void OrderScreen::onOrderGridClicked(int row, int column) {
 void OrderScreen::showChoice(QComboBox* editor, int row, int column) {
     m_choiceRow = row - 1;
     editor->hide();
-    editor->setCurrentText(m_lines->orderGrid()->text(row, column));
+    editor->setCurrentText(m_order.line(m_choiceRow).at(OrderLine::Column(column)));
     editor->setGeometry(m_lines->orderGrid()->cellRect(row, column));
     editor->show();
     editor->raise();

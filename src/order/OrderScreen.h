@@ -80,7 +80,7 @@ private:
     void fillCustomerList();
     void refreshOwnPricesAndPhone();
     void loadPriceList(const QString& type);
-    void showPrices(const QList<struct BusinessPrice>& rows);
+    void showPrices(QList<struct BusinessPrice> rows);
     void onTypeClicked(int ctrlId);
     void onCategoryChosen(int index);
     void onPriceDoubleClicked(int row);

@@ -1,6 +1,8 @@
 #include "order/PriceListPanel.h"
 
+#include "pricing/PriceRepository.h"
 #include "ui/CGridCtrl.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QButtonGroup>
@@ -106,9 +108,15 @@ void PriceListPanel::setBusinessType(const QString& type) {
 }
 
 void PriceListPanel::setUpPriceGrid() {
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("业务类别"),
-                        QStringLiteral("业务名称"), QStringLiteral("单位"),
-                        QStringLiteral("特殊价"), QStringLiteral("单价")});
+    using Price = BusinessPrice;
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_prices = new RowListModel<BusinessPrice>(
+        {{QStringLiteral("业务类别"), [](const Price& p) { return p.category; }},
+         {QStringLiteral("业务名称"), [](const Price& p) { return p.name; }},
+         {QStringLiteral("单位"), [](const Price& p) { return p.unit; }},
+         {QStringLiteral("特殊价"), [](const Price& p) { return p.special; }},
+         {QStringLiteral("单价"), [](const Price& p) { return p.price; }}});
+    m_grid->setModel(m_prices);
     const int widths[] = {40, 145, 145, 40, 65, 65};
     for (int c = 0; c < 6; ++c)
         m_grid->setColumnWidth(c, widths[c]);

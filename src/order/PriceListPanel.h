@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class CGridCtrl;
+struct BusinessPrice;
+template <typename Row> class RowListModel;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -15,13 +17,15 @@ public:
     explicit PriceListPanel(QWidget* parent = nullptr);
 
     CGridCtrl* priceGrid() const { return m_grid; }
+    // The prices the grid shows.
+    RowListModel<BusinessPrice>* prices() const { return m_prices; }
     QComboBox* categoryBox() const { return m_categories; }
     QButtonGroup* businessTypes() const { return m_types; }
     QLabel* hintLabel() const { return m_hint; }
 
     void setBusinessType(const QString& type);
 
-    // Columns, widths and list mode of the price grid.
+    // Columns, rows, widths and list mode of the price grid.
     void setUpPriceGrid();
 
 signals:
@@ -40,4 +44,5 @@ private:
     QComboBox* m_categories;
     QLabel* m_hint;
     CGridCtrl* m_grid;
+    RowListModel<BusinessPrice>* m_prices = nullptr;
 };
