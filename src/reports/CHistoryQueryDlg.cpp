@@ -9,6 +9,7 @@
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CommandTable.h"
+#include "ui/TextListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QCheckBox>
@@ -77,11 +78,12 @@ CHistoryQueryDlg::CHistoryQueryDlg(AppContext& context, QWidget* parent,
     filters->addWidget(search, 1, 6);
 
     m_orders->setProperty("ctrlId", 1009);
-    m_orders->setColumns({QStringLiteral("序号"), QStringLiteral("单号"),
-                          QStringLiteral("客户名称"), QStringLiteral("电话"),
-                          QStringLiteral("时间"), QStringLiteral("金额"),
-                          QStringLiteral("欠款金额"), QStringLiteral("备注"),
-                          QStringLiteral("优惠金额"), QStringLiteral("现收")});
+    m_orders->setColumns({QStringLiteral("序号")});
+    m_found = new TextListModel<HistoryList>(
+        {QStringLiteral("单号"), QStringLiteral("客户名称"), QStringLiteral("电话"),
+         QStringLiteral("时间"), QStringLiteral("金额"), QStringLiteral("欠款金额"),
+         QStringLiteral("备注"), QStringLiteral("优惠金额"), QStringLiteral("现收")});
+    m_orders->setModel(m_found);
     for (const auto& [column, width] : {std::pair{0, 40}, {1, 145}, {2, 145}, {4, 145}})
         m_orders->setColumnWidth(column, width);
     m_orders->setListMode(true);
@@ -158,33 +160,29 @@ void CHistoryQueryDlg::query() {
     filter.number = m_number->text();
     filter.customerPart = m_customer->text();
     filter.telephone = m_phone->text();
-    m_orders->deleteNonFixedRows();
-    m_rows = HistoryList();
+    m_found->setList({});
     try {
-        m_rows = QueryOrderHistory(m_context.db, filter);
+        m_found->setList(QueryOrderHistory(m_context.db, filter));
     } catch (const DbError& e) {
         inform(e.text(), true);
     }
-    // The grid's columns are the list's, so it takes a copy of the table as
-    // it stands (the texts block itself is shared).
-    m_orders->appendRows(TextTable(m_rows.rows()));
-    m_count->setText(QStringLiteral("%1个").arg(m_rows.size()));
+    m_count->setText(QStringLiteral("%1个").arg(m_found->size()));
     showTotals();
 }
 
 void CHistoryQueryDlg::showTotals() {
-    const HistoryTotals t = TotalsOf(m_rows);
+    const HistoryTotals t = TotalsOf(m_found->list());
     m_amount->setText(t.amount);
     m_owed->setText(t.owed);
 }
 
 void CHistoryQueryDlg::showLines(int row) {
     m_lines->deleteNonFixedRows();
-    if (row < 1 || row > m_rows.size())
+    if (!m_found->contains(row - 1))
         return;
     QList<OrderLine> lines;
     try {
-        lines = OrderRepository(m_context.db).lines(m_rows.text(row - 1, HistoryList::Number));
+        lines = OrderRepository(m_context.db).lines(m_found->text(row - 1, HistoryList::Number));
     } catch (const DbError& e) {
         inform(e.text(), true);
     }
@@ -202,9 +200,9 @@ void CHistoryQueryDlg::deleteSelected() {
     if (refuseWithout(int(Permission::DeleteOrder)))
         return;
     const int row = m_orders->focusCell().row;
-    if (row < 1 || row > m_rows.size())
+    if (!m_found->contains(row - 1))
         return;
-    const QString number = m_rows.text(row - 1, HistoryList::Number);
+    const QString number = m_found->text(row - 1, HistoryList::Number);
     if (!m_context.prompter.ask(
             this, QStringLiteral("确认"),
             QStringLiteral("删除订单号为 [ %1 ] 的订单吗？删除后将不能恢复！").arg(number)))
@@ -215,8 +213,7 @@ void CHistoryQueryDlg::deleteSelected() {
         inform(e.text(), true);
         return;
     }
-    m_orders->deleteRow(row);
-    m_rows.remove(row - 1);
+    m_found->remove(row - 1);
     m_lines->deleteNonFixedRows();
     showTotals();
     inform(QStringLiteral("删除成功！"));
@@ -225,14 +222,14 @@ void CHistoryQueryDlg::deleteSelected() {
 void CHistoryQueryDlg::exportOrders() {
     if (refuseWithout(int(Permission::ExportOrders)))
         return;
-    ExportOrderHistory(m_context, this, m_rows);
+    ExportOrderHistory(m_context, this, m_found->list());
 }
 
 std::optional<StoredReceiptValues> CHistoryQueryDlg::chosenReceipt() {
     const int row = m_orders->focusCell().row;
-    if (row < 1 || row > m_rows.size())
+    if (!m_found->contains(row - 1))
         return std::nullopt;
-    const auto shown = [&](HistoryList::Column column) { return m_rows.text(row - 1, column); };
+    const auto shown = [&](HistoryList::Column column) { return m_found->text(row - 1, column); };
     StoredReceiptValues values;
     values.orderNumber = shown(HistoryList::Number);
     values.customerName = shown(HistoryList::Customer);

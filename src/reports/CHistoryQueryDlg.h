@@ -9,6 +9,7 @@
 
 struct AppContext;
 class CGridCtrl;
+template <typename List> class TextListModel;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -56,5 +57,5 @@ private:
     QLabel* m_count;
     QLabel* m_amount;
     QLabel* m_owed;
-    HistoryList m_rows; // parallel to the grid rows that remain
+    TextListModel<HistoryList>* m_found = nullptr; // the orders m_orders shows
 };

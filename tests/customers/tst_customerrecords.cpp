@@ -9,6 +9,7 @@
 #include "order/OrderScreen.h"
 #include "ui/CGridCtrl.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -105,6 +106,8 @@ void CustomerRecordsTest::sortedListActsOnTheChosenCustomer() {
     CustomerRepository(shop.db()).add(Customer{"李四", "200", "", "", "", "ls"});
     CustomerRepository(shop.db()).add(Customer{"王五", "30", "", "", "", "ww"});
     CCustomerDlg dialog(shop.context);
+    QAbstractItemModelTester tester(dialog.grid()->view()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     // Telephones sort as figures; the numbers go with their customers.
     dialog.grid()->view()->horizontalHeader()->sectionClicked(1);
     QCOMPARE(gridNames(dialog.grid()), QStringList({"王五", "李四", "张三"}));
