@@ -2,6 +2,7 @@
 
 #include "core/ProgramTitle.h"
 #include "ui/AppContext.h"
+#include "ui/RowListModel.h"
 #include "ui/WidgetLook.h"
 
 #include <QGridLayout>
@@ -9,30 +10,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 CAddSizeDlg::CAddSizeDlg(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context) {
     setWindowTitle(QStringLiteral("添加新尺寸"));
     setProperty("ctrlId", 178);
     buildControls();
-    for (const StandardSize& size : LoadStandardSizes(m_context.files.sizeFile()))
-        appendItem(size);
+    m_sizes->setRows(LoadStandardSizes(m_context.files.sizeFile()));
 }
 
 void CAddSizeDlg::buildControls() {
-    m_list = new QTreeWidget(this);
+    m_sizes = new RowListModel<StandardSize>(
+        {{QStringLiteral("尺寸名称"), [](const StandardSize& s) { return s.name; }},
+         {QStringLiteral("长(cm)"), [](const StandardSize& s) { return s.length; }},
+         {QStringLiteral("宽(cm)"), [](const StandardSize& s) { return s.width; }}},
+        this);
+    m_list = new QTreeView(this);
     m_list->setProperty("ctrlId", 1038);
+    m_list->setModel(m_sizes);
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setHeaderLabels(
-        {QStringLiteral("尺寸名称"), QStringLiteral("长(cm)"), QStringLiteral("宽(cm)")});
     m_list->setColumnWidth(0, 120);
     m_list->setColumnWidth(1, 50);
     m_list->setColumnWidth(2, 50);
-    connect(m_list, &QTreeWidget::itemClicked, this, &CAddSizeDlg::showSelected);
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CAddSizeDlg::showSelected);
+    connect(m_list, &QTreeView::clicked, this, &CAddSizeDlg::showSelected);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CAddSizeDlg::showSelected);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_list, 0, 0, 1, 6);
@@ -63,62 +68,56 @@ void CAddSizeDlg::buildControls() {
     layout->addWidget(remove, 2, 5);
 }
 
-void CAddSizeDlg::appendItem(const StandardSize& size) {
-    new QTreeWidgetItem(m_list, {size.name, size.length, size.width});
+QList<StandardSize> CAddSizeDlg::sizes() const {
+    return m_sizes->rows();
 }
 
-QList<StandardSize> CAddSizeDlg::sizes() const {
-    QList<StandardSize> sizes;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = m_list->topLevelItem(i);
-        sizes.append(StandardSize{item->text(0), item->text(1), item->text(2)});
-    }
-    return sizes;
+int CAddSizeDlg::chosenIndex() const {
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid() || !m_list->selectionModel()->isRowSelected(current.row()))
+        return -1;
+    return current.row();
 }
 
 void CAddSizeDlg::showSelected() {
-    const QTreeWidgetItem* item = m_list->currentItem();
-    if (!item || !item->isSelected())
+    const int index = chosenIndex();
+    if (index < 0)
         return;
-    m_name->setText(item->text(0));
-    m_length->setText(item->text(1));
-    m_width->setText(item->text(2));
+    const StandardSize& size = m_sizes->at(index);
+    m_name->setText(size.name);
+    m_length->setText(size.length);
+    m_width->setText(size.width);
 }
 
 bool CAddSizeDlg::fieldsFilled() {
     if (!m_name->text().isEmpty() && !m_length->text().isEmpty() && !m_width->text().isEmpty())
         return true;
-    m_context.prompter.inform(this, programTitle(),
-                              QStringLiteral("录入不能为空，请重新录入！"));
+    m_context.prompter.inform(this, programTitle(), QStringLiteral("录入不能为空，请重新录入！"));
     return false;
 }
 
 void CAddSizeDlg::addSize() {
     if (!fieldsFilled())
         return;
-    if (!m_list->findItems(m_name->text(), Qt::MatchExactly, 0).isEmpty()) {
+    const QString name = m_name->text();
+    if (m_sizes->find([&](const StandardSize& size) { return size.name == name; }) >= 0) {
         m_context.prompter.inform(this, programTitle(),
                                   QStringLiteral("已经有重复的尺寸名称，请重新输入！"));
         return;
     }
-    appendItem(StandardSize{m_name->text(), m_length->text(), m_width->text()});
+    m_sizes->append(StandardSize{name, m_length->text(), m_width->text()});
 }
 
 void CAddSizeDlg::changeSize() {
     if (!fieldsFilled())
         return;
-    QTreeWidgetItem* item = m_list->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    item->setText(0, m_name->text());
-    item->setText(1, m_length->text());
-    item->setText(2, m_width->text());
+    const int index = chosenIndex();
+    if (index >= 0)
+        m_sizes->replace(index, StandardSize{m_name->text(), m_length->text(), m_width->text()});
 }
 
 void CAddSizeDlg::deleteSize() {
-    QTreeWidgetItem* item = m_list->currentItem();
-    if (item && item->isSelected())
-        delete item;
+    m_sizes->remove(chosenIndex());
 }
 
 void CAddSizeDlg::done(int result) {

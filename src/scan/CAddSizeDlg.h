@@ -6,7 +6,8 @@
 
 struct AppContext;
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
+template <typename Row> class RowListModel;
 
 // 添加新尺寸: the standard sizes of Size.ini. The file is rewritten from the
 // list however the dialog is left.
@@ -27,10 +28,12 @@ private:
     void addSize();
     void changeSize();
     void deleteSize();
-    void appendItem(const StandardSize& size);
+    // The index of the chosen size; -1 when none is chosen.
+    int chosenIndex() const;
 
     AppContext& m_context;
-    QTreeWidget* m_list = nullptr;
+    RowListModel<StandardSize>* m_sizes = nullptr;
+    QTreeView* m_list = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_length = nullptr;
     QLineEdit* m_width = nullptr;

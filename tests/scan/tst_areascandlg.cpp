@@ -2,6 +2,7 @@
 #include "ScanCounter.h"
 
 #include "order/OrderMath.h"
+#include "scan/CAddSizeDlg.h"
 #include "scan/CAreaScanDlg.h"
 #include "scan/CIrregularAreaDlg.h"
 #include "scan/CScanRuleDlg.h"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace {
 
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void rulesKeptOnlyByTheCloseBox_data();
     void rulesKeptOnlyByTheCloseBox();
     void rulesInsertMoveAndDeleteInPlace();
+    void standardSizesChangeOnlyTheChosenOne();
     void irregularAreaAddsAStandardSize();
     void largeFolderScansOffTheUiThread();
     void scanCanBeStopped();
@@ -286,6 +289,38 @@ void AreaScanDialogTest::rulesInsertMoveAndDeleteInPlace() {
         numbers.append(grid->text(r, 0));
     QCOMPARE(numbers, QStringList({"1", "2", "3", "4"}));
     QCOMPARE(grid->rowTexts(3).first(), QString("c"));
+}
+
+void AreaScanDialogTest::standardSizesChangeOnlyTheChosenOne() {
+    ScanCounter c;
+    CAddSizeDlg dialog(c.context);
+    const auto type = [&](const QString& name, const QString& length, const QString& width) {
+        findCtrl<QLineEdit>(&dialog, 1010)->setText(name);
+        findCtrl<QLineEdit>(&dialog, 1013)->setText(length);
+        findCtrl<QLineEdit>(&dialog, 1014)->setText(width);
+    };
+    type("12寸", "30.5", "25.4");
+    DialogDriver::click(dialog, 1005);
+    type("A4", "29.7", "21");
+    DialogDriver::click(dialog, 1005);
+    DialogDriver::click(dialog, 1005); // the same name again
+    QCOMPARE(dialog.sizes().size(), 2);
+
+    // Nothing chosen: 修改 and 删除 leave every size alone.
+    type("A3", "42", "29.7");
+    DialogDriver::click(dialog, 1007);
+    DialogDriver::click(dialog, 1006);
+    QCOMPARE(dialog.sizes().at(1).name, QString("A4"));
+
+    auto* list = findCtrl<QTreeView>(&dialog, 1038);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QCOMPARE(findCtrl<QLineEdit>(&dialog, 1013)->text(), QString("30.5"));
+    type("12寸", "30.48", "25.4");
+    DialogDriver::click(dialog, 1007);
+    QCOMPARE(dialog.sizes().at(0).length, QString("30.48"));
+    DialogDriver::click(dialog, 1006);
+    QCOMPARE(dialog.sizes().size(), 1);
+    QCOMPARE(dialog.sizes().at(0).name, QString("A4"));
 }
 
 void AreaScanDialogTest::irregularAreaAddsAStandardSize() {
