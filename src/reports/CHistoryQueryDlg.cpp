@@ -9,6 +9,7 @@
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CommandTable.h"
+#include "ui/RowListModel.h"
 #include "ui/TextListModel.h"
 #include "ui/WidgetLook.h"
 
@@ -77,27 +78,7 @@ CHistoryQueryDlg::CHistoryQueryDlg(AppContext& context, QWidget* parent,
     search->setDefault(true);
     filters->addWidget(search, 1, 6);
 
-    m_orders->setProperty("ctrlId", 1009);
-    m_orders->setColumns({QStringLiteral("序号")});
-    m_found = new TextListModel<HistoryList>(
-        {QStringLiteral("单号"), QStringLiteral("客户名称"), QStringLiteral("电话"),
-         QStringLiteral("时间"), QStringLiteral("金额"), QStringLiteral("欠款金额"),
-         QStringLiteral("备注"), QStringLiteral("优惠金额"), QStringLiteral("现收")});
-    m_orders->setModel(m_found);
-    for (const auto& [column, width] : {std::pair{0, 40}, {1, 145}, {2, 145}, {4, 145}})
-        m_orders->setColumnWidth(column, width);
-    m_orders->setListMode(true);
-    m_orders->setSortable(false); // rows stand for the orders found, in order
-
-    m_lines->setProperty("ctrlId", 1011);
-    QStringList lineTitles{QStringLiteral("序号")};
-    for (int c = OrderLine::Material; c < OrderLine::ColumnCount; ++c)
-        lineTitles.append(orderColumnHeaders()[c]);
-    m_lines->setColumns(lineTitles);
-    for (const auto& [column, width] :
-         {std::pair{0, 40}, {1, 100}, {2, 100}, {3, 100}, {4, 45}, {8, 90}})
-        m_lines->setColumnWidth(column, width);
-    m_lines->setListMode(true);
+    buildGrids();
 
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("共查到订单："), this));
@@ -153,6 +134,35 @@ bool CHistoryQueryDlg::refuseWithout(int permission) {
     return true;
 }
 
+void CHistoryQueryDlg::buildGrids() {
+    m_orders->setProperty("ctrlId", 1009);
+    m_orders->setColumns({QStringLiteral("序号")});
+    m_found = new TextListModel<HistoryList>(
+        {QStringLiteral("单号"), QStringLiteral("客户名称"), QStringLiteral("电话"),
+         QStringLiteral("时间"), QStringLiteral("金额"), QStringLiteral("欠款金额"),
+         QStringLiteral("备注"), QStringLiteral("优惠金额"), QStringLiteral("现收")});
+    m_orders->setModel(m_found);
+    for (const auto& [column, width] : {std::pair{0, 40}, {1, 145}, {2, 145}, {4, 145}})
+        m_orders->setColumnWidth(column, width);
+    m_orders->setListMode(true);
+    m_orders->setSortable(false); // rows stand for the orders found, in order
+
+    m_lines->setProperty("ctrlId", 1011);
+    m_lines->setColumns({QStringLiteral("序号")});
+    QList<RowListModel<OrderLine>::Column> fields;
+    for (int c = OrderLine::Material; c < OrderLine::ColumnCount; ++c) {
+        const auto column = OrderLine::Column(c);
+        fields.append(
+            {orderColumnHeaders()[c], [column](const OrderLine& l) { return l.at(column); }});
+    }
+    m_orderLines = new RowListModel<OrderLine>(fields);
+    m_lines->setModel(m_orderLines);
+    for (const auto& [column, width] :
+         {std::pair{0, 40}, {1, 100}, {2, 100}, {3, 100}, {4, 45}, {8, 90}})
+        m_lines->setColumnWidth(column, width);
+    m_lines->setListMode(true);
+}
+
 void CHistoryQueryDlg::query() {
     HistoryFilter filter;
     if (m_useRange->isChecked())
@@ -177,23 +187,15 @@ void CHistoryQueryDlg::showTotals() {
 }
 
 void CHistoryQueryDlg::showLines(int row) {
-    m_lines->deleteNonFixedRows();
+    m_orderLines->clear();
     if (!m_found->contains(row - 1))
         return;
-    QList<OrderLine> lines;
     try {
-        lines = OrderRepository(m_context.db).lines(m_found->text(row - 1, HistoryList::Number));
+        m_orderLines->setRows(
+            OrderRepository(m_context.db).lines(m_found->text(row - 1, HistoryList::Number)));
     } catch (const DbError& e) {
         inform(e.text(), true);
     }
-    QList<QStringList> rows;
-    for (const OrderLine& line : std::as_const(lines)) {
-        QStringList cells;
-        for (int c = OrderLine::Material; c < OrderLine::ColumnCount; ++c)
-            cells.append(line.cells[c]);
-        rows.append(cells);
-    }
-    m_lines->appendRows(rows);
 }
 
 void CHistoryQueryDlg::deleteSelected() {
@@ -214,7 +216,7 @@ void CHistoryQueryDlg::deleteSelected() {
         return;
     }
     m_found->remove(row - 1);
-    m_lines->deleteNonFixedRows();
+    m_orderLines->clear();
     showTotals();
     inform(QStringLiteral("删除成功！"));
 }

@@ -9,6 +9,7 @@
 
 struct AppContext;
 class CGridCtrl;
+template <typename Row> class RowListModel;
 template <typename List> class TextListModel;
 class QCheckBox;
 class QDateEdit;
@@ -37,6 +38,7 @@ public:
     std::optional<StoredReceiptValues> chosenReceipt();
 
 private:
+    void buildGrids();
     void showLines(int row);
     void deleteSelected();
     void exportOrders();
@@ -57,5 +59,6 @@ private:
     QLabel* m_count;
     QLabel* m_amount;
     QLabel* m_owed;
-    TextListModel<HistoryList>* m_found = nullptr; // the orders m_orders shows
+    TextListModel<HistoryList>* m_found = nullptr;   // the orders m_orders shows
+    RowListModel<OrderLine>* m_orderLines = nullptr; // the lines m_lines shows
 };

@@ -59,20 +59,7 @@ void CScanRuleDlg::buildControls() {
     typeHint->setWordWrap(true);
     WidgetLook::setLabelLook(typeHint, Qt::blue, typeHint->font().pointSize(), false);
 
-    m_grid = new CGridCtrl(this);
-    m_grid->setProperty("ctrlId", 1009);
-    m_grid->setColumns({QStringLiteral("序号")});
-    m_rules = new RowListModel<ScanRule>(
-        {{QStringLiteral("关键字"), [](const ScanRule& r) { return r.keyword; }},
-         {QStringLiteral("加工类型/相纸"), [](const ScanRule& r) { return r.type; }}});
-    // The rules are tried in their order: the numbers count places.
-    m_rules->setNumbering(RowListModel<ScanRule>::Numbering::ByPlace);
-    m_grid->setModel(m_rules);
-    m_grid->setListMode(true);
-    m_grid->setSortable(false);
-    m_grid->setColumnWidth(0, 40);
-    m_grid->setColumnWidth(1, 200);
-    m_grid->setColumnWidth(2, 280);
+    buildGrid();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_quantityOn, 0, 0);
@@ -107,6 +94,23 @@ void CScanRuleDlg::buildControls() {
     connect(buttonsRow.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_types, &QComboBox::activated, this,
             [this](int index) { m_keyword->setText(m_types->itemText(index)); });
+}
+
+void CScanRuleDlg::buildGrid() {
+    m_grid = new CGridCtrl(this);
+    m_grid->setProperty("ctrlId", 1009);
+    m_grid->setColumns({QStringLiteral("序号")});
+    m_rules = new RowListModel<ScanRule>(
+        {{QStringLiteral("关键字"), [](const ScanRule& r) { return r.keyword; }},
+         {QStringLiteral("加工类型/相纸"), [](const ScanRule& r) { return r.type; }}});
+    // The rules are tried in their order: the numbers count places.
+    m_rules->setNumbering(RowListModel<ScanRule>::Numbering::ByPlace);
+    m_grid->setModel(m_rules);
+    m_grid->setListMode(true);
+    m_grid->setSortable(false);
+    m_grid->setColumnWidth(0, 40);
+    m_grid->setColumnWidth(1, 200);
+    m_grid->setColumnWidth(2, 280);
 }
 
 void CScanRuleDlg::loadTypes() {

@@ -29,6 +29,7 @@ protected:
 
 private:
     void buildControls();
+    void buildGrid();
     void loadSettings();
     void loadTypes();
     void loadRules();
