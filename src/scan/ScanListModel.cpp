@@ -49,10 +49,18 @@ void ScanListModel::showNewRows() {
 }
 
 void ScanListModel::showChangedRows(const QList<int>& indexes) {
+    // One notice for the span they cover: a batch may merge into hundreds
+    // of lines, and the view repaints only what it shows anyway.
+    int first = m_shown;
+    int last = -1;
     for (const int i : indexes) {
-        if (i >= 0 && i < m_shown)
-            emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
+        if (i >= 0 && i < m_shown) {
+            first = qMin(first, i);
+            last = qMax(last, i);
+        }
     }
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
 }
 
 void ScanListModel::showAllChanged() {
