@@ -15,6 +15,7 @@
 #include <charconv>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -89,6 +90,7 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     // The own header goes in before the model: the stock one would be tied
     // to the model first, only to be thrown away.
     m_table->setVerticalHeader(new NumberColumnHeader(m_table));
+    watchRemovals();
     m_table->setModel(m_model);
 
     m_table->setStyleSheet(headerStyle());
@@ -115,11 +117,28 @@ CGridCtrl::CGridCtrl(QWidget* parent)
             [this](const QModelIndex& at) { emit clicked(at.row() + 1, at.column() + 1); });
     connect(m_table, &QTableView::doubleClicked, this,
             [this](const QModelIndex& at) { emit doubleClicked(at.row() + 1, at.column() + 1); });
-    m_model->setEditedHandler(
-        [this](int row, int column) { emit cellEdited(row + 1, column + 1); });
     watchModel();
     setEditable(false);
     applySelectionMode();
+}
+
+void CGridCtrl::watchRemovals() {
+    // A chosen row that goes away takes the choice with it: the row that
+    // moves up into its place was chosen by nobody. Connected before the
+    // view is given the model, so that the choice is seen before the view
+    // moves it on.
+    connect(m_shown, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                const int row = focusCell().row - 1;
+                m_choiceGoing = row >= first && row <= last;
+            });
+    connect(m_shown, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (std::exchange(m_choiceGoing, false)) {
+            m_table->setCurrentIndex(QModelIndex());
+            m_table->clearSelection();
+        }
+        noteFocusRow();
+    });
 }
 
 void CGridCtrl::watchModel() {
@@ -128,7 +147,6 @@ void CGridCtrl::watchModel() {
     connect(selection, &QItemSelectionModel::selectionChanged, this, &CGridCtrl::noteFocusRow);
     connect(m_shown, &QAbstractItemModel::modelReset, this, &CGridCtrl::noteFocusRow);
     connect(m_shown, &QAbstractItemModel::rowsInserted, this, &CGridCtrl::noteFocusRow);
-    connect(m_shown, &QAbstractItemModel::rowsRemoved, this, &CGridCtrl::noteFocusRow);
     connect(m_shown, &QAbstractItemModel::layoutChanged, this, &CGridCtrl::noteFocusRow);
 }
 
@@ -147,6 +165,7 @@ void CGridCtrl::setModel(QAbstractItemModel* model) {
     m_shown->disconnect(this);
     m_shown = model;
     model->setParent(m_table);
+    watchRemovals();
     m_table->setModel(model);
     // The view makes a new selection model for the new model.
     delete oldSelection;
@@ -159,9 +178,6 @@ void CGridCtrl::setModel(QAbstractItemModel* model) {
 }
 
 CGridCtrl::~CGridCtrl() {
-    // An editor still open commits while the table goes away; this object is
-    // no longer there to hear it.
-    m_model->setEditedHandler({});
     m_table->disconnect(this);
     m_table->selectionModel()->disconnect(this);
     m_shown->disconnect(this);
@@ -213,34 +229,9 @@ void CGridCtrl::appendRows(TextTable&& rows) {
     m_model->insert(m_model->rowCount(), std::move(headings), std::move(rows));
 }
 
-int CGridCtrl::insertRow(const QString& heading, int position) {
-    if (!ownRows())
-        return -1;
-    const int row = (position < 1 || position > dataRowCount()) ? rowCount() : position;
-    m_model->insert(row - 1, {{heading, {}}});
-    return row;
-}
-
-void CGridCtrl::deleteRow(int row) {
-    if (!ownRows() || row < 1 || row >= rowCount())
-        return;
-    const bool hadFocus = focusCell().row == row;
-    m_model->remove(row - 1);
-    if (hadFocus) {
-        m_table->setCurrentIndex(QModelIndex());
-        m_table->clearSelection();
-    }
-}
-
 void CGridCtrl::deleteNonFixedRows() {
     if (ownRows())
         m_model->clearRows();
-}
-
-void CGridCtrl::deleteAll() {
-    if (ownRows())
-        m_model->clearAll();
-    m_cornerTitle.clear();
 }
 
 bool CGridCtrl::contains(int row, int column) const {
@@ -331,6 +322,10 @@ CGridCtrl::Cell CGridCtrl::focusCell() const {
 }
 
 void CGridCtrl::noteFocusRow() {
+    // While the chosen row is being removed, the view passes the choice on
+    // to a neighbour for a moment; nobody is told of that.
+    if (m_choiceGoing)
+        return;
     const int row = qMax(focusCell().row, 0);
     if (row == m_focusRow)
         return;

@@ -53,11 +53,7 @@ public:
     // The same for rows read straight into a table (columns 1 on); a table of
     // the grid's shape given to an empty grid is taken over as it is.
     void appendRows(TextTable&& rows);
-    // Inserts a row at `position` (-1: at the end) with `heading` in column 0.
-    int insertRow(const QString& heading, int position = -1);
-    void deleteRow(int row);
     void deleteNonFixedRows();
-    void deleteAll();
 
     // Outside the table the text is empty and setting it does nothing.
     QString text(int row, int column) const;
@@ -108,8 +104,6 @@ signals:
     // Enter on the chosen cell, outside an editor. Only a grid with a
     // listener takes the key; any other leaves it to its dialog.
     void activated(int row, int column);
-    // In-place editing ended with a text other than the one before.
-    void cellEdited(int row, int column);
     // The row of focusCell() changed, however it moved (mouse, keyboard, the
     // program, a refill); 0 when no row is chosen any more.
     void focusRowChanged(int row);
@@ -124,6 +118,7 @@ private:
     void paintCorner(QWidget* corner);
     void noteFocusRow();
     bool takeEnter();
+    void watchRemovals();
     void watchModel();
     bool ownRows() const;
 
@@ -139,5 +134,6 @@ private:
     bool m_sortable = true;
     int m_sortColumn = -1;
     int m_focusRow = 0;
+    bool m_choiceGoing = false; // the chosen row is being removed
     bool m_sortAscending = true;
 };

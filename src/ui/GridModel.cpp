@@ -20,20 +20,6 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
-        return false;
-    const QString text = value.toString();
-    // Only a text that really differs is an edit.
-    if (m_cells.text(index.row(), index.column()) == text)
-        return true;
-    m_cells.setText(index.row(), index.column(), text);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    if (m_edited)
-        m_edited(index.row(), index.column());
-    return true;
-}
-
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return {};
@@ -45,8 +31,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    // Whether a cell can really be edited is up to the view's edit triggers.
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    // The grid's own rows are written by the program only; a screen whose
+    // rows are edited in place shows a model of its own.
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
 void GridModel::setTitles(const QStringList& titles) {
@@ -110,15 +97,6 @@ void GridModel::insert(int position, TextTable&& headings, TextTable&& cells) {
     endInsertRows();
 }
 
-void GridModel::remove(int row) {
-    if (row < 0 || row >= rows())
-        return;
-    beginRemoveRows({}, row, row);
-    m_headings.removeRows(row);
-    m_cells.removeRows(row);
-    endRemoveRows();
-}
-
 void GridModel::clearRows() {
     if (rows() == 0)
         return;
@@ -126,14 +104,6 @@ void GridModel::clearRows() {
     m_headings.clear();
     m_cells.clear();
     endRemoveRows();
-}
-
-void GridModel::clearAll() {
-    beginResetModel();
-    m_titles.clear();
-    m_headings.clear();
-    m_cells = TextTable();
-    endResetModel();
 }
 
 void GridModel::sortRows(int column, bool ascending) {

@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
 // The texts behind CGridCtrl: one heading (the number column) and one text
 // per data column for every row. Indexes are the view's: row 0 is the first
 // data row, column 0 the first data column. The texts stay UTF-8 in two
@@ -14,17 +12,11 @@
 // string per cell.
 class GridModel : public ReorderableTableModel {
 public:
-    using EditedHandler = std::function<void(int row, int column)>;
-
     explicit GridModel(QObject* parent = nullptr) : ReorderableTableModel(parent) {}
-
-    // Called when an editor of the view changed a cell's text.
-    void setEditedHandler(EditedHandler handler) { m_edited = std::move(handler); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -35,7 +27,6 @@ public:
     QString heading(int row) const { return m_headings.text(row, 0); }
     void setHeading(int row, const QString& text);
     QString cell(int row, int column) const;
-    // A write by the program, not an edit: no edited notification.
     void setCell(int row, int column, const QString& text);
 
     // Inserts rows of (heading, cells) at `position`; cells past the column
@@ -45,9 +36,7 @@ public:
     // exactly as many rows as `cells`. Appending to an empty model with tables of
     // its shape takes them over without a copy.
     void insert(int position, TextTable&& headings, TextTable&& cells);
-    void remove(int row);
     void clearRows();
-    void clearAll();
 
     // Moves whole rows, headings included; rows with equal keys keep their order.
     void sortRows(int column, bool ascending);
@@ -62,5 +51,4 @@ private:
     QStringList m_titles;
     TextTable m_headings{1};
     TextTable m_cells;
-    EditedHandler m_edited;
 };

@@ -47,6 +47,34 @@ struct ShownGrid {
     CGridCtrl grid;
 };
 
+// One row of a typed list whose prices are edited in place.
+struct Item {
+    QString name;
+    QString price;
+};
+using Items = RowListModel<Item>;
+
+Items* editableItems() {
+    return new Items({{QStringLiteral("名称"), [](const Item& i) { return i.name; }},
+                      {QStringLiteral("单价"), [](const Item& i) { return i.price; },
+                       [](Item& i, const QString& text) { i.price = text; }}});
+}
+
+// A grid showing three items, shown so that clicks and keys reach its cells.
+struct ShownItems {
+    ShownItems() : items(editableItems()) {
+        grid.setColumns({"序号"});
+        grid.setModel(items);
+        items->setRows({{"乙", "2"}, {"甲", "10"}, {"丙", "1"}});
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    }
+    QPoint centre(int row, int col) const { return grid.cellRect(row, col).center(); }
+    CGridCtrl grid;
+    Items* items;
+};
+
 // Types `text` into the in-place editor of a cell and commits it with Enter.
 void editCell(CGridCtrl& grid, int row, int col, const QString& text) {
     QTableView* table = grid.view();
@@ -96,10 +124,8 @@ void TestGrid::modelIsSound() {
     grid.appendRow({"1", "2"});
     grid.appendRow({"3", "4"});
     grid.appendRows({{"5", "6", "dropped"}, {"7"}});
-    grid.insertRow(QStringLiteral("首"), 1);
     grid.setText(2, 2, QStringLiteral("x"));
     grid.sortByColumn(1, false);
-    grid.deleteRow(1);
     grid.deleteNonFixedRows();
 }
 
@@ -126,21 +152,16 @@ void TestGrid::numbersAreNeverRenumbered() {
     grid.setColumns({"序号", "a"});
     for (const char* text : {"x", "y", "z"})
         grid.appendRow({text});
-    grid.deleteRow(2);
-    QCOMPARE(numbers(grid), (QStringList{"1", "3"}));
-    QCOMPARE(column(grid, 1), (QStringList{"x", "z"}));
-    // A row takes its index at the moment it is added.
-    grid.appendRow({"w"});
-    QCOMPARE(numbers(grid), (QStringList{"1", "3", "3"}));
-    QCOMPARE(grid.insertRow(QStringLiteral("首"), 1), 1);
-    QCOMPARE(numbers(grid), (QStringList{"首", "1", "3", "3"}));
-    QCOMPARE(grid.insertRow(QStringLiteral("尾")), 5);
+    // Sorted, the numbers go with their rows.
+    grid.sortByColumn(1, false);
+    QCOMPARE(numbers(grid), (QStringList{"3", "2", "1"}));
+    QCOMPARE(column(grid, 1), (QStringList{"z", "y", "x"}));
     // Many rows at once are numbered as one by one; short rows are padded,
     // long ones cut at the last column.
     grid.appendRows({{"u", "cut"}, {}});
-    QCOMPARE(numbers(grid), (QStringList{"首", "1", "3", "3", "尾", "6", "7"}));
-    QCOMPARE(grid.rowTexts(6), QStringList{"u"});
-    QCOMPARE(grid.rowTexts(7), QStringList{""});
+    QCOMPARE(numbers(grid), (QStringList{"3", "2", "1", "4", "5"}));
+    QCOMPARE(grid.rowTexts(4), QStringList{"u"});
+    QCOMPARE(grid.rowTexts(5), QStringList{""});
 }
 
 void TestGrid::cellsOutsideTheTable() {
@@ -161,16 +182,32 @@ void TestGrid::cellsOutsideTheTable() {
 
 void TestGrid::deletingTheFocusRowResetsIt() {
     CGridCtrl grid;
-    grid.setColumns({"序号", "a"});
+    Items* items = editableItems();
+    grid.setColumns({"序号"});
+    grid.setModel(items);
+    grid.setListMode(true);
     QCOMPARE(grid.focusCell(), CGridCtrl::Cell{});
-    grid.appendRow({"x"});
-    grid.appendRow({"y"});
+    items->setRows({{"x", "1"}, {"y", "2"}, {"z", "3"}});
     grid.setFocusCell(2, 1);
     QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{2, 1}));
-    grid.deleteRow(1);
+    // Another row goes: the choice stays on its row.
+    items->remove(0);
     QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{1, 1}));
-    grid.deleteRow(1);
+    QCOMPARE(grid.text(1, 1), QStringLiteral("y"));
+    // The chosen row goes: the row that moves up is chosen by nobody.
+    QSignalSpy moves(&grid, &CGridCtrl::focusRowChanged);
+    items->remove(0);
     QCOMPARE(grid.focusCell(), (CGridCtrl::Cell{-1, -1}));
+    QVERIFY(grid.selectedRows().isEmpty());
+    QCOMPARE(moves.size(), 1);
+    QCOMPARE(moves.first().first().toInt(), 0);
+    // The grid's own rows do the same when they are cleared.
+    CGridCtrl own;
+    own.setColumns({"序号", "a"});
+    own.appendRow({"x"});
+    own.setFocusCell(1, 1);
+    own.deleteNonFixedRows();
+    QCOMPARE(own.focusCell(), (CGridCtrl::Cell{-1, -1}));
 }
 
 void TestGrid::onlyWhatTheOperatorChoseIsChosen() {
@@ -265,9 +302,10 @@ void TestGrid::tabLeavesTheGridAndEnterActsOnTheChosenRow() {
     for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid),
                        static_cast<QWidget*>(after), static_cast<QWidget*>(ok)})
         layout->addWidget(w);
-    grid->setColumns({"序号", "名称", "数量"});
-    grid->appendRow({"乙", "2"});
-    grid->appendRow({"甲", "10"});
+    Items* items = editableItems();
+    grid->setColumns({"序号"});
+    grid->setModel(items);
+    items->setRows({{"乙", "2"}, {"甲", "10"}});
     grid->setListMode(true);
     window.show();
     window.activateWindow();
@@ -352,33 +390,39 @@ void TestGrid::editNotifiesOnlyForAChangedText_data() {
 void TestGrid::editNotifiesOnlyForAChangedText() {
     QFETCH(QString, typed);
     QFETCH(int, notifications);
-    ShownGrid shown;
+    ShownItems shown;
     CGridCtrl& grid = shown.grid;
     grid.setEditable(true);
-    QSignalSpy edits(&grid, &CGridCtrl::cellEdited);
-    grid.setText(2, 2, QStringLiteral("10"));
+    QList<std::pair<int, int>> edits;
+    shown.items->setEditedHandler([&](int index, int col) { edits.append({index, col}); });
+    shown.items->update(1, [](Item& i) { i.price = QStringLiteral("10"); });
     QCOMPARE(edits.size(), 0);
     editCell(grid, 2, 2, typed);
     QCOMPARE(grid.text(2, 2), typed);
+    QCOMPARE(shown.items->at(1).price, typed);
     QCOMPARE(edits.size(), notifications);
     if (notifications)
-        QCOMPARE(edits.first(), (QVariantList{2, 2}));
+        QCOMPARE(edits.first(), (std::pair{1, 1}));
 }
 
 void TestGrid::editingOffInListGrids() {
-    ShownGrid shown;
+    ShownItems shown;
     CGridCtrl& grid = shown.grid;
     grid.setListMode(true);
     const auto openEditor = [&grid] {
         QLineEdit* editor = grid.cellArea()->findChild<QLineEdit*>();
         return editor && editor->isVisible();
     };
-    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(1, 1));
-    QTest::mouseDClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(1, 1));
+    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(1, 2));
+    QTest::mouseDClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(1, 2));
     QVERIFY(!openEditor());
     grid.setEditable(true);
+    // A column without an editor stays closed; the price opens.
     QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(2, 1));
     QTest::mouseDClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(2, 1));
+    QVERIFY(!openEditor());
+    QTest::mouseClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(2, 2));
+    QTest::mouseDClick(grid.cellArea(), Qt::LeftButton, {}, shown.centre(2, 2));
     QVERIFY(openEditor());
 }
 
@@ -393,10 +437,6 @@ void TestGrid::rowsAndColumnsRemoved() {
     QCOMPARE(grid.rowCount(), 1);
     QCOMPARE(grid.columnCount(), 3);
     QCOMPARE(grid.appendRow(), 1);
-    grid.deleteAll();
-    QCOMPARE(grid.rowCount(), 1);
-    QCOMPARE(grid.columnCount(), 1);
-    QCOMPARE(grid.text(0, 0), QString());
 }
 
 void TestGrid::showsAModelOfItsOwn() {
@@ -423,7 +463,6 @@ void TestGrid::showsAModelOfItsOwn() {
     QCOMPARE(grid->appendRow({"乙", "2"}), -1);
     grid->setText(1, 1, QStringLiteral("x"));
     grid->deleteNonFixedRows();
-    grid->sortByColumn(1, false);
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(grid->text(1, 1), QStringLiteral("甲"));
     // The chosen row is still followed through the new model's selection.

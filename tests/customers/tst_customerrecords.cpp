@@ -126,6 +126,12 @@ void CustomerRecordsTest::sortedListActsOnTheChosenCustomer() {
     QCOMPARE(column(shop.db(), "select kh from custominfo order by kh"),
              QStringList({"张三", "李四"}));
     QCOMPARE(gridNames(dialog.grid()), QStringList({"李四", "张三"}));
+    // The customer that moved up into its row was chosen by nobody.
+    QCOMPARE(dialog.grid()->focusCell().row, -1);
+    const qsizetype asked = shop.prompter.shown().size();
+    DialogDriver::click(dialog, 1006);
+    QCOMPARE(shop.prompter.shown().size(), asked);
+    QCOMPARE(count(shop.db(), "select count(*) from custominfo"), 2);
 }
 
 void CustomerRecordsTest::addComputesMnemonic_data() {
