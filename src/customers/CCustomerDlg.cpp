@@ -40,7 +40,11 @@ constexpr BoxField kBoxes[] = {
 } // namespace
 
 CCustomerDlg::CCustomerDlg(AppContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_grid(new CGridCtrl(this)) {
+    : QDialog(parent), m_context(context),
+      m_customers(new CustomerListModel({QStringLiteral("客户名称"), QStringLiteral("联系电话"),
+                                         QStringLiteral("负责人"), QStringLiteral("地址"),
+                                         QStringLiteral("QQ"), QStringLiteral("助记码")})),
+      m_grid(new CGridCtrl(m_customers, this)) {
     setWindowTitle(QStringLiteral("客户资料"));
     setProperty("ctrlId", 144);
     auto* boxes = new QGridLayout;
@@ -76,10 +80,6 @@ void CCustomerDlg::buildGrid() {
     m_grid->setProperty("ctrlId", 1009);
     m_grid->setObjectName(QStringLiteral("customerGrid"));
     m_grid->setColumns({QStringLiteral("序号")});
-    m_customers = new CustomerListModel({QStringLiteral("客户名称"), QStringLiteral("联系电话"),
-                                         QStringLiteral("负责人"), QStringLiteral("地址"),
-                                         QStringLiteral("QQ"), QStringLiteral("助记码")});
-    m_grid->setModel(m_customers);
     const int widths[] = {40, 200, 110, 100, 200};
     for (int c = 0; c < 5; ++c)
         m_grid->setColumnWidth(c, widths[c]);

@@ -55,7 +55,7 @@ private:
     void noteRename(const QString& oldName, const QString& newName);
 
     AppContext& m_context;
+    CustomerListModel* m_customers; // the customers the grid shows
     CGridCtrl* m_grid;
-    CustomerListModel* m_customers = nullptr; // the customers the grid shows
     QHash<QString, QString> m_renamed;
 };

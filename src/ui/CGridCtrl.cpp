@@ -79,9 +79,13 @@ protected:
 
 } // namespace
 
-CGridCtrl::CGridCtrl(QWidget* parent)
+CGridCtrl::CGridCtrl(QWidget* parent) : CGridCtrl(nullptr, parent) {}
+
+CGridCtrl::CGridCtrl(QAbstractItemModel* rows, QWidget* parent)
     : QWidget(parent), m_table(new GridView(this)), m_model(new GridModel(m_table)),
-      m_shown(m_model) {
+      m_shown(rows ? rows : m_model) {
+    if (rows)
+        rows->setParent(m_table);
     static_cast<GridView*>(m_table)->enterPressed = [this] { return takeEnter(); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +95,7 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     // to the model first, only to be thrown away.
     m_table->setVerticalHeader(new NumberColumnHeader(m_table));
     watchRemovals();
-    m_table->setModel(m_model);
+    m_table->setModel(m_shown);
 
     m_table->setStyleSheet(headerStyle());
     QHeaderView* top = m_table->horizontalHeader();

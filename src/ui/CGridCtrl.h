@@ -27,6 +27,9 @@ public:
     static constexpr int kNumberColumnWidth = 40;
 
     explicit CGridCtrl(QWidget* parent = nullptr);
+    // A grid showing a screen's own model from the start, as setModel()
+    // would, without first setting up the view for rows of its own.
+    explicit CGridCtrl(QAbstractItemModel* rows, QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
     // Shows a screen's own model instead of the grid's texts: the model's

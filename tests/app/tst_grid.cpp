@@ -475,6 +475,19 @@ void TestGrid::showsAModelOfItsOwn() {
     // The grid took the model over: it goes with the grid.
     grid.reset();
     QVERIFY(!watched);
+
+    // Given at construction, the model is shown and owned the same way.
+    auto* given = new QStandardItemModel(1, 2);
+    given->setItem(0, 1, new QStandardItem(QStringLiteral("10")));
+    const QPointer<QStandardItemModel> givenWatched(given);
+    auto shown = std::make_unique<CGridCtrl>(given);
+    QCOMPARE(shown->rowCount(), 2);
+    QCOMPARE(shown->text(1, 2), QStringLiteral("10"));
+    QCOMPARE(shown->appendRow({"x"}), -1);
+    shown->setFocusCell(1, 2);
+    QCOMPARE(shown->focusCell(), (CGridCtrl::Cell{1, 2}));
+    shown.reset();
+    QVERIFY(!givenWatched);
 }
 
 void TestGrid::typedRowsKeepTheirNumbers() {
