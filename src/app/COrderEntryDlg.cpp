@@ -141,7 +141,6 @@ void COrderEntryDlg::connectOrderCommands() {
 COrderEntryDlg::Start COrderEntryDlg::initialise() {
     setWindowIcon(WidgetLook::appIcon());
     m_orderPanel->setColumnWidths(OrderColumnWidths::load(ProfileFile(m_context.files.bakIni())));
-    m_priceList->setUpPriceGrid();
     if (!openDatabase())
         return Start::NoDatabase;
 

@@ -25,8 +25,6 @@ public:
 
     void setBusinessType(const QString& type);
 
-    // Columns, rows, widths and list mode of the price grid.
-    void setUpPriceGrid();
 
 signals:
     // The operator chose a business type, however: a click (also on the
@@ -35,6 +33,8 @@ signals:
     void typeChosen(int ctrlId);
 
 private:
+    // Columns, rows, widths and list mode of the price grid.
+    void setUpPriceGrid();
     QWidget* buildTypeRow();
     QWidget* buildOperationGroup();
 
