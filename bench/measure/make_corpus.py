@@ -247,8 +247,19 @@ def make_small(out, count, bases, rng):
         ("bmp-nores", ".BMP", lambda i: bmp_file(240, 160, 0, rows)),
         ("gif", ".gif", lambda i: bases["small.gif"]),
     ]
+    # What else lies in a customer's folder: one file in a hundred is no image.
+    others = [
+        ("notes", ".txt", lambda i: ("订单 %d：六寸照片各两张，光面。\r\n" % i).encode("utf-8") * 20),
+        ("desktop", ".ini", lambda i: b"[.ShellClassInfo]\r\nIconResource=C:\\x.ico,0\r\n"),
+        ("proof", ".pdf", lambda i: b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n" + bytes(rng.randrange(256) for _ in range(2000))),
+        ("order", ".docx", lambda i: b"PK\x03\x04\x14\x00\x06\x00" + bytes(rng.randrange(256) for _ in range(2000))),
+        ("readme", "", lambda i: b"Scanned on the counter PC.\n" * 10),
+    ]
     for i in range(count):
-        name, ext, build = kinds[i % len(kinds)]
+        if i % 100 == 99:
+            name, ext, build = others[(i // 100) % len(others)]
+        else:
+            name, ext, build = kinds[i % len(kinds)]
         write(os.path.join(out, "%05d-%s%s" % (i, name, ext)), build(i))
 
 

@@ -4,6 +4,8 @@
 # reads its first 64 KiB. Prints the medians and the ratios.
 #
 # usage: bench/measure/run.sh [SMALL_COUNT] [BIG_COUNT]   (defaults 5000 and 25)
+# PAVOTOOL=path times that pavotool instead of building one (an earlier build,
+# to compare); PEERS=no leaves out identify, vipsheader and exiftool.
 # The corpus and the release build go to build/bench-measure (never committed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -25,9 +27,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$work" "$work/empty"
-cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAVO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$work/build" --target pavotool -- -j2
-pavotool="$work/build/bin/pavotool"
+pavotool="${PAVOTOOL:-$work/build/bin/pavotool}"
+if [ -z "${PAVOTOOL:-}" ]; then
+  cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAVO_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$work/build" --target pavotool -- -j2
+fi
 cc -O2 -o "$work/floor" "$here/floor.c"
 
 corpus="$work/corpus-$small_count-$big_count"
@@ -54,14 +58,17 @@ for set in small big; do
     shell=()
     list="$dir/*"
   fi
+  peers=()
+  if [ "${PEERS:-yes}" != no ]; then
+    peers=(-n "identify -ping" "identify -ping -format '%w %h %x %y %U\n' $list"
+      -n "vipsheader" "vipsheader $list"
+      -n "exiftool -fast2" "exiftool -fast2 -q -s3 -ImageSize -XResolution -YResolution -ResolutionUnit $dir")
+  fi
   hyperfine "${shell[@]}" --warmup 2 --min-runs 10 --max-runs 100 --style basic \
     --export-json "$work/$set.json" \
     -n "pavotool measure" "$pavotool measure $dir" \
     -n "floor (open + 64 KiB read)" "$work/floor $list" \
     -n "pavotool start-up (empty folder)" "$pavotool measure $work/empty" \
-    -n "identify -ping" "identify -ping -format '%w %h %x %y %U\n' $list" \
-    -n "vipsheader" "vipsheader $list" \
-    -n "exiftool -fast2" "exiftool -fast2 -q -s3 -ImageSize -XResolution -YResolution -ResolutionUnit $dir" \
-    >/dev/null
+    "${peers[@]}" >/dev/null
   python3 "$here/summarise.py" "$work/$set.json"
 done

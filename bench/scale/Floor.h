@@ -19,6 +19,11 @@ public:
     long long run(const char* sql, const QVariantList& values = {});
     // The first column of the first row, empty when there is none.
     QString text(const char* sql);
+    // The order history export in plain C: the lines of the orders stored
+    // between `from` and `to` in one join, written with libxlsxwriter in
+    // constant-memory mode as the program writes them (figures as numbers,
+    // times as date-times, the rest as text). Returns the rows written.
+    long long exportHistory(const QString& from, const QString& to, const QString& path);
 
 private:
     sqlite3* m_db = nullptr;

@@ -22,9 +22,12 @@
 #include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
 #include "reports/CSalesStatDlg.h"
+#include "reports/OrderHistory.h"
+#include "reports/SpreadsheetExport.h"
 #include "store/Database.h"
 #include "store/PasswordHash.h"
 #include "ui/AppContext.h"
+#include "ui/CGridCtrl.h"
 #include "ui/CommandTable.h"
 #include "ui/Prompter.h"
 
@@ -202,6 +205,13 @@ int main(int argc, char* argv[]) {
                  qPrintable(customer), qPrintable(depositor), depositRows,
                  qPrintable(monthStart.toString(Qt::ISODate)));
 
+    // The month as the history list shows it, for the export.
+    HistoryFilter monthFilter;
+    monthFilter.range = month;
+    const HistoryList monthList = QueryOrderHistory(db, monthFilter);
+    // The export offers to open the workbook: not here.
+    program.context.openUrl = [](const QUrl&) { return true; };
+
     QComboBox* customerBox = program.window->cashierPanel()->customerBox();
     // A receipt would open the print dialog.
     program.window->cashierPanel()->printReceiptBox()->setChecked(false);
@@ -294,6 +304,36 @@ int main(int argc, char* argv[]) {
              floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where sj between ? and ? "
                        "order by 编号",
                        monthBounds);
+         },
+         {}},
+        {"history query, whole history",
+         3000,
+         [&] {
+             CHistoryQueryDlg dialog(program.context, nullptr,
+                                     CHistoryQueryDlg::Preset{QString(), std::nullopt});
+             QCoreApplication::processEvents();
+         },
+         [&] { floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号"); },
+         {}},
+        {"history query, whole history: first rows on screen",
+         100,
+         [&] {
+             CHistoryQueryDlg dialog(program.context, nullptr,
+                                     CHistoryQueryDlg::Preset{QString(), std::nullopt});
+             dialog.show();
+             QCoreApplication::processEvents();
+             dialog.ordersGrid()->repaint();
+         },
+         [&] {
+             floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号 limit 100");
+         },
+         {}},
+        {"exporting a month of history to xlsx",
+         1000,
+         [&] { ExportOrderHistory(program.context, nullptr, monthList); },
+         [&] {
+             floor.exportHistory(monthBounds.at(0).toString(), monthBounds.at(1).toString(),
+                                 program.files.file(QStringLiteral("floor.xlsx")));
          },
          {}},
         {"history query, one customer's whole history",
