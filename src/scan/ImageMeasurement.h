@@ -28,6 +28,12 @@ enum class MeasureRoute {
 };
 MeasureRoute measureRouteFor(std::string_view path);
 
+// Whether one of Qt's image readers might take a file of this name that
+// begins with `firstBytes`; false only when none can: a text file that is
+// no XBM, XPM, SVG or PNM, an empty file, a PDF, a ZIP or an Office file
+// under a name no image format uses. Such files never load the readers.
+bool imageReaderMayRead(std::string_view path, std::string_view firstBytes);
+
 // The measurement of the header bytes of `source`; false in `knownFormat`
 // when the general route meets a format it does not read itself.
 ImageMeasurement measureHeader(HeaderSource& source, MeasureRoute route, bool* knownFormat);

@@ -66,6 +66,7 @@ void MeasureCommandTest::init() {
     m_folder->writeFile(QStringLiteral("photos/b.jpg"), jpeg300(3000, 2000));
     m_folder->writeFile(QStringLiteral("photos/a.png"), ImageBytes::png({960, 480}));
     m_folder->writeFile(QStringLiteral("photos/notes.txt"), "not an image\n");
+    m_folder->writeFile(QStringLiteral("photos/proof.pdf"), "%PDF-1.4\n\x01\x02\x03");
     m_folder->writeFile(QStringLiteral("photos/Thumbs.db"), jpeg300(3000, 2000));
     m_folder->writeFile(QStringLiteral("photos/sub/c.gif"), ImageBytes::gif(96, 192));
     m_folder->writeFile(QStringLiteral("photos/e.ppm"), ppm(96, 48));
@@ -160,22 +161,29 @@ void MeasureCommandTest::handsOtherCommandsOver() {
 }
 
 // A pavotool copied alone still measures what our own readers know, warns
-// once about the rest, and says why it cannot run the other commands.
+// once about the rest, and says why it cannot run the other commands. Files
+// no image reader can take never make it look for Qt's readers.
 void MeasureCommandTest::measuresWithoutItsCompanions_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
+    QTest::addColumn<bool>("warned");
+    const QString a = QStringLiteral("25.4000\t12.7000\tphotos/a.png\n");
     QTest::newRow("measure") << QStringList{"measure", "photos/e.ppm", "photos/a.png",
                                             "photos/e.ppm"}
-                             << 0 << QStringLiteral("25.4000\t12.7000\tphotos/a.png\n");
+                             << 0 << a << true;
+    QTest::newRow("no image among the others")
+        << QStringList{"measure", "photos/notes.txt", "photos/a.png", "photos/proof.pdf"} << 0 << a
+        << false;
     QTest::newRow("another command")
-        << QStringList{"init-db", "--data-dir", "data"} << 1 << QString();
+        << QStringList{"init-db", "--data-dir", "data"} << 1 << QString() << true;
 }
 
 void MeasureCommandTest::measuresWithoutItsCompanions() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
+    QFETCH(bool, warned);
     const QString alone = m_folder->filePath(QStringLiteral("alone/pavotool"));
     QDir(m_folder->path()).mkpath(QStringLiteral("alone"));
     QDir(m_folder->path()).mkdir(QStringLiteral("data"));
@@ -183,8 +191,8 @@ void MeasureCommandTest::measuresWithoutItsCompanions() {
     const ToolRun run = runTool(m_folder->path(), arguments, alone);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QDir::toNativeSeparators(out));
-    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
-    QVERIFY(run.err.startsWith(QLatin1String("pavotool: ")));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), warned ? 1 : 0);
+    QVERIFY(!warned || run.err.startsWith(QLatin1String("pavotool: ")));
 }
 
 // The order QDir::Name gave: names compared case-sensitively as UTF-16, so

@@ -104,6 +104,8 @@ private Q_SLOTS:
     void measuresRealTiffsAsBigTiff();
     void route_data();
     void route();
+    void imageReadersMayTakeFile_data();
+    void imageReadersMayTakeFile();
     void readsOnlyTheHeader_data();
     void readsOnlyTheHeader();
     void missingFileIsNotMeasured();
@@ -402,6 +404,38 @@ void MeasureImageFileTest::route() {
     QFETCH(QString, path);
     QFETCH(MeasureRoute, route);
     QCOMPARE(measureRouteFor(path.toStdString()), route);
+}
+
+// Only a file that no image reader can take is kept from them: by its name
+// and by its first bytes together.
+void MeasureImageFileTest::imageReadersMayTakeFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("mayRead");
+    const QByteArray binary("\x01\x00\x02\xff\x10 data", 11);
+    QTest::newRow("notes") << "a/notes.txt" << QByteArray("六寸照片各两张\r\n\tglossy\n") << false;
+    QTest::newRow("text without a name") << "README" << QByteArray("scanned today\n") << false;
+    QTest::newRow("empty") << "a/empty.dat" << QByteArray() << false;
+    QTest::newRow("pdf") << "proof.pdf" << QByteArray("%PDF-1.4\n\x01\x02") << false;
+    QTest::newRow("docx") << "order.docx" << QByteArray("PK\x03\x04\x14\x00", 6) << false;
+    QTest::newRow("xls") << "list.xls" << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9)
+                         << false;
+    QTest::newRow("XPM in a text file") << "a.txt" << QByteArray("/* XPM */\nstatic char") << true;
+    QTest::newRow("XBM in a text file") << "a.txt" << QByteArray("#define a_width 8\n") << true;
+    QTest::newRow("SVG in a text file") << "a.txt" << QByteArray("<?xml version=\"1.0\"?>") << true;
+    QTest::newRow("PBM in a text file") << "a.txt" << QByteArray("P1\n2 2\n0 1 1 0\n") << true;
+    QTest::newRow("unknown binary") << "a.dat" << binary << true;
+    QTest::newRow("image name, text inside") << "a.TGA" << QByteArray("hello") << true;
+    QTest::newRow("image name, empty") << "a.webp" << QByteArray() << true;
+    QTest::newRow("dot in the folder only") << "x.png/notes" << QByteArray("hello") << false;
+}
+
+void MeasureImageFileTest::imageReadersMayTakeFile() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, mayRead);
+    QCOMPARE(imageReaderMayRead(path.toStdString(), std::string_view(bytes.data(), bytes.size())),
+             mayRead);
 }
 
 void MeasureImageFileTest::readsOnlyTheHeader_data() {
