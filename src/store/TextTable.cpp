@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -15,8 +18,9 @@ bool sameBytes(QByteArrayView a, QByteArrayView b) {
 QByteArrayView TextTable::utf8(qsizetype row, int column) const {
     if (!contains(row, column))
         return {};
-    const Span& s = span(row, column);
-    return QByteArrayView(m_bytes.constData() + s.offset, s.size);
+    const quint32 begin = cellBegin(row, column);
+    return QByteArrayView(m_bytes.constData() + m_starts[row] + begin,
+                          cellEnd(row, column) - begin);
 }
 
 QString TextTable::text(qsizetype row, int column) const {
@@ -34,12 +38,27 @@ QStringList TextTable::rowTexts(qsizetype row) const {
     return texts;
 }
 
-TextTable::Span TextTable::store(QByteArrayView bytes) {
-    if (bytes.isEmpty())
-        return {};
-    const Span s{m_bytes.size(), bytes.size()};
-    m_bytes.append(bytes);
-    return s;
+qsizetype TextTable::storeRow(const QByteArrayView* cells, int count, quint32* ends) {
+    count = std::clamp(count, 0, m_columns);
+    qsizetype total = 0;
+    for (int c = 0; c < count; ++c)
+        total += cells[c].size();
+    if (total > qsizetype(std::numeric_limits<quint32>::max()))
+        throw std::length_error("a row of texts too long to keep");
+    // One growth of the block per row: lists of thousands of rows come
+    // through here.
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + total);
+    char* bytes = m_bytes.data() + start;
+    quint32 end = 0;
+    for (int c = 0; c < m_columns; ++c) {
+        if (c < count && !cells[c].isEmpty()) {
+            std::memcpy(bytes + end, cells[c].data(), size_t(cells[c].size()));
+            end += quint32(cells[c].size());
+        }
+        ends[c] = end;
+    }
+    return start;
 }
 
 void TextTable::dropUnused(qsizetype bytes) {
@@ -50,13 +69,20 @@ void TextTable::dropUnused(qsizetype bytes) {
 }
 
 void TextTable::setUtf8(qsizetype row, int column, QByteArrayView bytes) {
-    if (!contains(row, column))
+    if (!contains(row, column) || sameBytes(utf8(row, column), bytes))
         return;
-    const Span old = span(row, column);
-    if (sameBytes(QByteArrayView(m_bytes.constData() + old.offset, old.size), bytes))
-        return;
-    span(row, column) = store(bytes);
-    dropUnused(old.size);
+    // The row is written anew at the end: its cells stay side by side. They
+    // are copied out first (the new text too, which may be one of ours), as
+    // the block may move while it grows.
+    std::vector<QByteArray> copies(static_cast<size_t>(m_columns));
+    std::vector<QByteArrayView> cells(static_cast<size_t>(m_columns));
+    for (int c = 0; c < m_columns; ++c) {
+        copies[size_t(c)] = (c == column ? bytes : utf8(row, c)).toByteArray();
+        cells[size_t(c)] = copies[size_t(c)];
+    }
+    const qsizetype oldSize = rowSize(row);
+    m_starts[row] = storeRow(cells.data(), m_columns, m_ends.data() + row * m_columns);
+    dropUnused(oldSize);
 }
 
 void TextTable::setText(qsizetype row, int column, QStringView text) {
@@ -65,63 +91,61 @@ void TextTable::setText(qsizetype row, int column, QStringView text) {
 }
 
 qsizetype TextTable::appendRow() {
-    m_cells.resize(m_cells.size() + size_t(m_columns));
+    m_starts.append(m_bytes.size());
+    m_ends.resize(m_ends.size() + m_columns);
     return m_rows++;
 }
 
 qsizetype TextTable::appendRow(const QStringList& texts) {
-    const qsizetype row = appendRow();
     const int given = int(std::min<qsizetype>(texts.size(), m_columns));
-    for (int c = 0; c < given; ++c)
-        span(row, c) = store(texts.at(c).toUtf8());
-    return row;
+    std::vector<QByteArray> utf8(static_cast<size_t>(given));
+    std::vector<QByteArrayView> cells(static_cast<size_t>(given));
+    for (int c = 0; c < given; ++c) {
+        utf8[size_t(c)] = texts.at(c).toUtf8();
+        cells[size_t(c)] = utf8[size_t(c)];
+    }
+    return appendRow(cells.data(), given);
 }
 
 qsizetype TextTable::appendRow(const QByteArrayView* cells, int count) {
-    count = std::clamp(count, 0, m_columns);
-    qsizetype total = 0;
-    for (int c = 0; c < count; ++c)
-        total += cells[c].size();
-    // One growth of each block per row: lists of thousands of rows come
-    // through here.
-    qsizetype offset = m_bytes.size();
-    m_bytes.resize(offset + total);
-    char* bytes = m_bytes.data();
-    const size_t first = m_cells.size();
-    m_cells.resize(first + size_t(m_columns));
-    for (int c = 0; c < count; ++c) {
-        const qsizetype size = cells[c].size();
-        if (size == 0)
-            continue;
-        std::memcpy(bytes + offset, cells[c].data(), size_t(size));
-        m_cells[first + size_t(c)] = Span{offset, size};
-        offset += size;
-    }
+    const qsizetype first = m_ends.size();
+    m_ends.resize(first + m_columns);
+    m_starts.append(storeRow(cells, count, m_ends.data() + first));
     return m_rows++;
 }
 
 void TextTable::insertRows(qsizetype position, const TextTable& rows) {
     if (rows.m_rows == 0)
         return;
+    if (&rows == this) {
+        const TextTable copy = rows;
+        insertRows(position, copy);
+        return;
+    }
     position = std::clamp<qsizetype>(position, 0, m_rows);
-    std::vector<Span> added(size_t(rows.m_rows * m_columns));
-    const qsizetype base = m_bytes.size();
+    QList<qsizetype> starts(rows.m_rows);
+    QList<quint32> ends(rows.m_rows * m_columns);
     if (rows.m_columns == m_columns) {
-        // Same shape: the block comes over whole, spans shifted past ours.
+        // Same shape: the block comes over whole, starts shifted past ours.
+        const qsizetype base = m_bytes.size();
         m_bytes.append(rows.m_bytes);
-        for (qsizetype i = 0; i < qsizetype(added.size()); ++i) {
-            const Span& s = rows.m_cells[size_t(i)];
-            added[size_t(i)] = s.size ? Span{base + s.offset, s.size} : Span{};
-        }
+        for (qsizetype r = 0; r < rows.m_rows; ++r)
+            starts[r] = base + rows.m_starts[r];
+        std::copy(rows.m_ends.cbegin(), rows.m_ends.cend(), ends.begin());
         m_unused += rows.m_unused;
     } else {
         const int shared = std::min(m_columns, rows.m_columns);
+        std::vector<QByteArrayView> cells(static_cast<size_t>(shared));
         for (qsizetype r = 0; r < rows.m_rows; ++r) {
             for (int c = 0; c < shared; ++c)
-                added[size_t(r * m_columns + c)] = store(rows.utf8(r, c));
+                cells[size_t(c)] = rows.utf8(r, c);
+            starts[r] = storeRow(cells.data(), shared, ends.data() + r * m_columns);
         }
     }
-    m_cells.insert(m_cells.begin() + position * m_columns, added.cbegin(), added.cend());
+    m_starts.insert(position, rows.m_rows, 0);
+    std::copy(starts.cbegin(), starts.cend(), m_starts.begin() + position);
+    m_ends.insert(position * m_columns, ends.size(), 0);
+    std::copy(ends.cbegin(), ends.cend(), m_ends.begin() + position * m_columns);
     m_rows += rows.m_rows;
 }
 
@@ -129,12 +153,11 @@ void TextTable::removeRows(qsizetype position, qsizetype count) {
     if (position < 0 || count <= 0 || position >= m_rows)
         return;
     count = std::min(count, m_rows - position);
-    const auto first = m_cells.cbegin() + position * m_columns;
-    const auto last = first + count * m_columns;
     qsizetype unused = 0;
-    for (auto it = first; it != last; ++it)
-        unused += it->size;
-    m_cells.erase(first, last);
+    for (qsizetype r = position; r < position + count; ++r)
+        unused += rowSize(r);
+    m_starts.remove(position, count);
+    m_ends.remove(position * m_columns, count * m_columns);
     m_rows -= count;
     if (m_rows == 0)
         clear();
@@ -145,18 +168,23 @@ void TextTable::removeRows(qsizetype position, qsizetype count) {
 void TextTable::reorderRows(const QList<qsizetype>& order) {
     if (order.size() != m_rows)
         return;
-    std::vector<Span> cells;
-    cells.reserve(m_cells.size());
+    QList<qsizetype> starts;
+    starts.reserve(m_rows);
+    QList<quint32> ends(m_ends.size());
+    auto to = ends.begin();
     for (qsizetype from : order) {
-        const auto first = m_cells.cbegin() + from * m_columns;
-        cells.insert(cells.end(), first, first + m_columns);
+        starts.append(m_starts[from]);
+        const auto first = m_ends.cbegin() + from * m_columns;
+        to = std::copy(first, first + m_columns, to);
     }
-    m_cells = std::move(cells);
+    m_starts = std::move(starts);
+    m_ends = std::move(ends);
 }
 
 void TextTable::clear() {
     m_rows = 0;
-    m_cells.clear();
+    m_starts.clear();
+    m_ends.clear();
     m_bytes.clear();
     m_unused = 0;
 }
@@ -166,14 +194,10 @@ void TextTable::compact() {
         return;
     QByteArray bytes;
     bytes.reserve(m_bytes.size() - m_unused);
-    for (Span& s : m_cells) {
-        if (s.size == 0) {
-            s = {};
-            continue;
-        }
-        const qsizetype offset = bytes.size();
-        bytes.append(m_bytes.constData() + s.offset, s.size);
-        s.offset = offset;
+    for (qsizetype r = 0; r < m_rows; ++r) {
+        const qsizetype start = bytes.size();
+        bytes.append(m_bytes.constData() + m_starts[r], rowSize(r));
+        m_starts[r] = start;
     }
     m_bytes = std::move(bytes);
     m_unused = 0;

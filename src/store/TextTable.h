@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <vector>
-
 // Rows of texts with a fixed number of columns, kept as UTF-8 in one block.
 // A list of thousands of rows costs a handful of allocations instead of one
 // per cell, and a text becomes a QString only when somebody asks for it (a
@@ -51,25 +49,30 @@ public:
     qsizetype storedBytes() const { return m_bytes.size(); }
 
 private:
-    struct Span {
-        qsizetype offset = 0;
-        qsizetype size = 0;
-    };
     bool contains(qsizetype row, int column) const {
         return row >= 0 && row < rowCount() && column >= 0 && column < m_columns;
     }
-    Span& span(qsizetype row, int column) { return m_cells[size_t(row * m_columns + column)]; }
-    const Span& span(qsizetype row, int column) const {
-        return m_cells[size_t(row * m_columns + column)];
+    // The texts of a row lie one after another from its start; each cell's
+    // end is kept counted from there, so a row costs one offset and a small
+    // number per cell: a list of a million rows is mostly its own text.
+    quint32 cellEnd(qsizetype row, int column) const { return m_ends[row * m_columns + column]; }
+    quint32 cellBegin(qsizetype row, int column) const {
+        return column == 0 ? 0 : cellEnd(row, column - 1);
     }
-    Span store(QByteArrayView bytes);
-    // Counts bytes no cell refers to any more; compacts once they are many.
+    qsizetype rowSize(qsizetype row) const {
+        return m_columns == 0 ? 0 : cellEnd(row, m_columns - 1);
+    }
+    // Writes a row of `count` cells at the end of the bytes (columns past
+    // them empty) and returns its start; `ends` gets the cell ends.
+    qsizetype storeRow(const QByteArrayView* cells, int count, quint32* ends);
+    // Counts bytes no row refers to any more; compacts once they are many.
     void dropUnused(qsizetype bytes);
 
     int m_columns;
     qsizetype m_rows = 0;
     QByteArray m_bytes;
-    std::vector<Span> m_cells; // row after row, m_columns spans each
-    qsizetype m_unused = 0;    // bytes in m_bytes no span refers to
+    QList<qsizetype> m_starts; // one per row
+    QList<quint32> m_ends;     // row after row, m_columns each
+    qsizetype m_unused = 0;    // bytes in m_bytes no row refers to
 };
 Q_DECLARE_TYPEINFO(TextTable, Q_RELOCATABLE_TYPE);

@@ -51,7 +51,7 @@ void TextTableTest::readsLikeAListThroughEveryChange() {
     TextTable table(columns);
     Reference expected;
     for (int step = 0; step < 1500; ++step) {
-        const int op = int(random.bounded(8));
+        const int op = int(random.bounded(10));
         const qsizetype rows = expected.size();
         if (op == 0) {
             QStringList texts;
@@ -109,6 +109,18 @@ void TextTableTest::readsLikeAListThroughEveryChange() {
             expected[r][c] = text;
         } else if (op == 7) {
             table.compact();
+        } else if (op == 8 && rows > 0) {
+            // A text of the table itself, written into another cell.
+            const qsizetype from = random.bounded(rows), to = random.bounded(rows);
+            const int c = int(random.bounded(columns)), d = int(random.bounded(columns));
+            table.setUtf8(to, d, table.utf8(from, c));
+            expected[to][d] = expected.at(from).at(c);
+        } else if (op == 9 && rows < 200) {
+            const qsizetype at = random.bounded(rows + 1);
+            table.insertRows(at, table);
+            const Reference copy = expected;
+            for (qsizetype i = 0; i < copy.size(); ++i)
+                expected.insert(at + i, copy.at(i));
         }
         compare(table, expected, qPrintable(QString::number(step)));
         if (QTest::currentTestFailed())
