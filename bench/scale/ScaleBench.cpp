@@ -134,6 +134,13 @@ struct Program {
     std::unique_ptr<COrderEntryDlg> window;
 };
 
+// The history list fills from the background: the screen is done once the
+// last order has arrived.
+void waitUntilLoaded(CHistoryQueryDlg& dialog) {
+    while (dialog.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -216,6 +223,7 @@ int main(int argc, char* argv[]) {
     // A receipt would open the print dialog.
     program.window->cashierPanel()->printReceiptBox()->setChecked(false);
     bool flip = false;
+    std::unique_ptr<CHistoryQueryDlg> shownHistory;
     const QList<Item> items = {
         {"start-up to a usable main window (login included)",
          1500,
@@ -299,6 +307,7 @@ int main(int argc, char* argv[]) {
              CHistoryQueryDlg dialog(program.context, nullptr,
                                      CHistoryQueryDlg::Preset{QString(), month});
              QCoreApplication::processEvents(); // the preset searches once the dialog is up
+             waitUntilLoaded(dialog);
          },
          [&] {
              floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where sj between ? and ? "
@@ -312,22 +321,22 @@ int main(int argc, char* argv[]) {
              CHistoryQueryDlg dialog(program.context, nullptr,
                                      CHistoryQueryDlg::Preset{QString(), std::nullopt});
              QCoreApplication::processEvents();
+             waitUntilLoaded(dialog);
          },
          [&] { floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号"); },
          {}},
-        {"history query, whole history: first rows on screen",
-         100,
+        {"history query, whole history: first rows on screen", 100,
          [&] {
-             CHistoryQueryDlg dialog(program.context, nullptr,
-                                     CHistoryQueryDlg::Preset{QString(), std::nullopt});
-             dialog.show();
+             shownHistory = std::make_unique<CHistoryQueryDlg>(
+                 program.context, nullptr, CHistoryQueryDlg::Preset{QString(), std::nullopt});
+             shownHistory->show();
              QCoreApplication::processEvents();
-             dialog.ordersGrid()->repaint();
+             shownHistory->ordersGrid()->repaint();
          },
          [&] {
              floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号 limit 100");
          },
-         {}},
+         [&] { shownHistory.reset(); }},
         {"exporting a month of history to xlsx",
          1000,
          [&] { ExportOrderHistory(program.context, nullptr, monthList); },
@@ -342,6 +351,7 @@ int main(int argc, char* argv[]) {
              CHistoryQueryDlg dialog(program.context, nullptr,
                                      CHistoryQueryDlg::Preset{customer, std::nullopt});
              QCoreApplication::processEvents();
+             waitUntilLoaded(dialog);
          },
          [&] {
              // The screen finds every order whose customer name holds the

@@ -22,6 +22,7 @@ public:
     Customer value(qsizetype index) const;
     // A customer's texts in the lists' column order.
     static QStringList rowOf(const Customer& customer);
+    void remove(qsizetype index) { m_rows.removeRows(index); }
 
     const TextTable& rows() const { return m_rows; }
     TextTable& rows() { return m_rows; }

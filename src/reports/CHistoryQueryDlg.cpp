@@ -14,7 +14,9 @@
 #include "ui/WidgetLook.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -164,24 +166,82 @@ void CHistoryQueryDlg::buildGrids() {
 }
 
 void CHistoryQueryDlg::query() {
+    m_reading.stop();
+    m_loading = false;
     HistoryFilter filter;
     if (m_useRange->isChecked())
         filter.range = DateRange{m_from->date(), m_to->date()};
     filter.number = m_number->text();
     filter.customerPart = m_customer->text();
     filter.telephone = m_phone->text();
-    m_found->setList({});
+    m_found->setList(HistoryList(filter));
     try {
-        m_found->setList(QueryOrderHistory(m_context.db, filter));
+        // What is read in a moment is shown at once; the rest of a long
+        // list comes from the background.
+        constexpr int kMomentMs = 40;
+        QElapsedTimer clock;
+        clock.start();
+        HistoryList first(filter);
+        OrderHistoryReader reader(m_context.db, filter);
+        bool more = false;
+        while (reader.read(first, std::min<qsizetype>(256, m_rowsAtOnce - first.size()))) {
+            if (first.size() >= m_rowsAtOnce || clock.elapsed() >= kMomentMs) {
+                more = true;
+                break;
+            }
+        }
+        m_found->setList(std::move(first));
+        if (more)
+            readRestInBackground(filter, reader.lastEntry());
     } catch (const DbError& e) {
         inform(e.text(), true);
     }
-    m_count->setText(QStringLiteral("%1个").arg(m_found->size()));
     showTotals();
+}
+
+void CHistoryQueryDlg::readRestInBackground(const HistoryFilter& filter, qint64 after) {
+    m_loading = true;
+    const QString path = m_context.db.filePath();
+    m_reading.start([this, path, filter, after](const BackgroundTask::Link& link) {
+        // A connection of its own, which only reads.
+        constexpr qsizetype kPartRows = 25000;
+        try {
+            Database db;
+            db.openForReading(path);
+            OrderHistoryReader reader(db, filter, after);
+            for (bool more = true; more && !link.cancelled();) {
+                auto part = std::make_shared<HistoryList>(filter);
+                more = reader.read(*part, kPartRows);
+                link.post([this, part] {
+                    m_found->appendList(std::move(*part));
+                    showTotals();
+                });
+            }
+            link.post([this] {
+                m_loading = false;
+                showTotals();
+            });
+        } catch (const DbError& e) {
+            const QString text = e.text();
+            link.post([this, text] {
+                m_loading = false;
+                inform(text, true);
+            });
+        }
+    });
+}
+
+void CHistoryQueryDlg::finishLoading() {
+    if (!m_loading)
+        return;
+    while (!m_reading.waitFor(1000)) {
+    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CHistoryQueryDlg::showTotals() {
     const HistoryTotals t = TotalsOf(m_found->list());
+    m_count->setText(QStringLiteral("%1个").arg(t.count));
     m_amount->setText(t.amount);
     m_owed->setText(t.owed);
 }
@@ -224,6 +284,7 @@ void CHistoryQueryDlg::deleteSelected() {
 void CHistoryQueryDlg::exportOrders() {
     if (refuseWithout(int(Permission::ExportOrders)))
         return;
+    finishLoading();
     ExportOrderHistory(m_context, this, m_found->list());
 }
 

@@ -2,6 +2,7 @@
 
 #include "order/OrderReceipt.h"
 #include "reports/OrderHistory.h"
+#include "store/BackgroundTask.h"
 
 #include <QDialog>
 
@@ -30,7 +31,14 @@ public:
     CHistoryQueryDlg(AppContext& context, QWidget* parent = nullptr,
                      std::optional<Preset> preset = std::nullopt);
 
+    // Shows the orders read in the first moment at once; a longer list goes
+    // on filling from the background while the window stays in use.
     void query();
+    bool isLoading() const { return m_loading; }
+    // Waits until every order found is in the list.
+    void finishLoading();
+    // How many orders the first moment reads at most (tests make it small).
+    void setRowsReadAtOnce(qsizetype rows) { m_rowsAtOnce = rows; }
     CGridCtrl* ordersGrid() const { return m_orders; }
     CGridCtrl* linesGrid() const { return m_lines; }
     // The chosen order as 重打此单 prints it, with its own lines read afresh;
@@ -44,6 +52,7 @@ private:
     void exportOrders();
     void reprint();
     void showTotals();
+    void readRestInBackground(const HistoryFilter& filter, qint64 after);
     bool refuseWithout(int permission);
     void inform(const QString& text, bool warning = false);
 
@@ -61,4 +70,7 @@ private:
     QLabel* m_owed;
     TextListModel<HistoryList>* m_found = nullptr;   // the orders m_orders shows
     RowListModel<OrderLine>* m_orderLines = nullptr; // the lines m_lines shows
+    qsizetype m_rowsAtOnce = 20000;
+    bool m_loading = false;
+    BackgroundTask m_reading{this}; // last: stopped before the grids go
 };

@@ -6,6 +6,7 @@
 #include "store/FixedDecimal.h"
 #include "store/TextNumber.h"
 
+#include <cmath>
 #include <cstring>
 
 using TextNumber::leadingDouble;
@@ -53,44 +54,100 @@ QByteArrayView shownStoredTime(QByteArrayView stored, char* out, QByteArray& oth
 
 } // namespace
 
-HistoryList QueryOrderHistory(Database& db, const HistoryFilter& filter) {
+qint64 CentsOf(QByteArrayView money) {
+    // Texts of whole cents, so the nearest whole number is exact.
+    return std::llround(leadingDouble(money) * 100.0);
+}
+
+void HistoryList::appendOrder(const Rows& q) {
     using Q = OrderHistoryQuery;
-    HistoryList list;
-    TextTable& rows = list.rows();
-    Rows q = OrderHistoryQuery(db).run(filter);
     QByteArrayView cells[HistoryList::ColumnCount];
     char timeText[19];
     QByteArray otherTime;
-    while (q.next()) {
-        const QByteArrayView total = q.utf8(Q::Total);
-        const QByteArrayView discount = q.utf8(Q::Discount);
-        const QByteArrayView cash = q.utf8(Q::Cash);
-        const QByteArrayView time = shownStoredTime(q.utf8(Q::Time), timeText, otherTime);
-        const double d = leadingDouble(cash) - (leadingDouble(total) - leadingDouble(discount));
-        const std::string owed = Accounts::owes(d) ? fixedDecimal(d, 2) : std::string();
-        cells[HistoryList::Number] = q.utf8(Q::Number);
-        cells[HistoryList::Customer] = q.utf8(Q::Customer);
-        cells[HistoryList::Telephone] = q.utf8(Q::Telephone);
-        cells[HistoryList::Time] = time;
-        cells[HistoryList::Total] = total;
-        cells[HistoryList::Owed] = QByteArrayView(owed.data(), qsizetype(owed.size()));
-        cells[HistoryList::Remark] = q.utf8(Q::Remark);
-        cells[HistoryList::Discount] = discount;
-        cells[HistoryList::Cash] = cash;
-        rows.appendRow(cells, HistoryList::ColumnCount);
+    const QByteArrayView total = q.utf8(Q::Total);
+    const QByteArrayView discount = q.utf8(Q::Discount);
+    const QByteArrayView cash = q.utf8(Q::Cash);
+    const double d = leadingDouble(cash) - (leadingDouble(total) - leadingDouble(discount));
+    const std::string owed = Accounts::owes(d) ? fixedDecimal(d, 2) : std::string();
+    cells[Number] = q.utf8(Q::Number);
+    cells[Customer] = q.utf8(Q::Customer);
+    cells[Telephone] = q.utf8(Q::Telephone);
+    cells[Time] = shownStoredTime(q.utf8(Q::Time), timeText, otherTime);
+    cells[Total] = total;
+    cells[Owed] = QByteArrayView(owed.data(), qsizetype(owed.size()));
+    cells[Remark] = q.utf8(Q::Remark);
+    cells[Discount] = discount;
+    cells[Cash] = cash;
+    m_rows.appendRow(cells, ColumnCount);
+    m_amountCents += CentsOf(total);
+    m_owedCents += CentsOf(cells[Owed]);
+}
+
+void HistoryList::remove(qsizetype row) {
+    if (row < 0 || row >= size())
+        return;
+    m_amountCents -= CentsOf(m_rows.utf8(row, Total));
+    m_owedCents -= CentsOf(m_rows.utf8(row, Owed));
+    m_rows.removeRows(row);
+}
+
+void HistoryList::append(HistoryList&& more) {
+    if (isEmpty() && m_rows.storedBytes() == 0) {
+        const HistoryFilter filter = m_filter;
+        *this = std::move(more);
+        m_filter = filter;
+        return;
+    }
+    m_rows.insertRows(m_rows.rowCount(), more.m_rows);
+    m_amountCents += more.m_amountCents;
+    m_owedCents += more.m_owedCents;
+    more = HistoryList();
+}
+
+OrderHistoryReader::OrderHistoryReader(Database& db, const HistoryFilter& filter, qint64 after,
+                                       qint64 limit)
+    : m_rows(OrderHistoryQuery(db).run(filter, after, limit)), m_last(after) {}
+
+bool OrderHistoryReader::read(HistoryList& into, qsizetype count) {
+    for (qsizetype n = 0; n < count && !m_done; ++n) {
+        if (!m_rows.next()) {
+            m_done = true;
+            break;
+        }
+        into.appendOrder(m_rows);
+        m_last = m_rows.integer(OrderHistoryQuery::Entry);
+    }
+    return !m_done;
+}
+
+HistoryList QueryOrderHistory(Database& db, const HistoryFilter& filter) {
+    HistoryList list(filter);
+    OrderHistoryReader reader(db, filter);
+    while (reader.read(list, 4096)) {
     }
     return list;
 }
 
+namespace {
+
+// "-12.34" for -1234 cents.
+QString centsText(qint64 cents) {
+    const qint64 whole = cents / 100;
+    const qint64 part = cents % 100;
+    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    text += QString::number(whole < 0 ? -whole : whole);
+    text += u'.';
+    const qint64 fraction = part < 0 ? -part : part;
+    text += QChar(u'0' + int(fraction / 10));
+    text += QChar(u'0' + int(fraction % 10));
+    return text;
+}
+
+} // namespace
+
 HistoryTotals TotalsOf(const HistoryList& orders) {
-    const TextTable& rows = orders.rows();
-    double amount = 0.0;
-    double owed = 0.0;
-    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        amount += leadingDouble(rows.utf8(r, HistoryList::Total));
-        owed += leadingDouble(rows.utf8(r, HistoryList::Owed));
-    }
-    return HistoryTotals{int(rows.rowCount()), TextNumber::money(amount), TextNumber::money(owed)};
+    return HistoryTotals{int(orders.size()), centsText(orders.amountCents()),
+                         centsText(orders.owedCents())};
 }
 
 LineTotals LineTotalsOf(const QList<OrderLine>& lines) {

@@ -3,6 +3,8 @@
 #include "order/Order.h"
 #include "order/OrderRepository.h"
 #include "reports/OrderHistory.h"
+#include "reports/OrderHistoryQuery.h"
+#include "store/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -212,72 +215,149 @@ QString FixedExportName() {
     return QStringLiteral("test.xlsx");
 }
 
-void WriteWorkbook(const QString& path, const QList<QStringList>& rows) {
-    // Written beside the target first, so a failed export never leaves a
-    // half-written workbook in place of the last good one.
-    const QString partial = path + QStringLiteral(".part");
-    const QByteArray partialName = QFile::encodeName(partial);
-    [[maybe_unused]] const CNumericRules numericRules;
-    lxw_workbook* workbook = workbook_new(partialName.constData());
-    lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
-    if (!sheet) {
-        if (workbook)
-            workbook_close(workbook);
-        QFile::remove(partial);
-        throw writeError(path, LXW_ERROR_MEMORY_MALLOC_FAILED);
+namespace {
+
+// Writes one sheet row by row into a workbook beside the target, in the
+// library's constant-memory mode: each row goes to the file as the next one
+// starts, so a sheet of a hundred thousand rows takes no more memory than
+// one of ten. finish() puts the workbook in place; a writer that never
+// finishes leaves nothing behind.
+class SheetWriter {
+public:
+    explicit SheetWriter(const QString& path)
+        : m_path(path), m_partial(path + QStringLiteral(".part")) {
+        const QByteArray partialName = QFile::encodeName(m_partial);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_workbook = workbook_new_opt(partialName.constData(), &options);
+        m_sheet = m_workbook ? workbook_add_worksheet(m_workbook, nullptr) : nullptr;
+        if (!m_sheet) {
+            discard();
+            throw writeError(m_path, LXW_ERROR_MEMORY_MALLOC_FAILED);
+        }
+        m_formats.emplace(m_workbook);
     }
-    CellFormats formats(workbook);
-    QList<ColumnKind> kinds;
-    if (!rows.isEmpty()) {
-        for (const QString& caption : rows.first())
-            kinds.append(KindOfColumn(caption));
+    ~SheetWriter() { discard(); }
+    SheetWriter(const SheetWriter&) = delete;
+    SheetWriter& operator=(const SheetWriter&) = delete;
+
+    // The first row holds the captions, written as text; they give each
+    // column its kind.
+    void addRow(const QStringList& row) {
+        if (m_firstError != LXW_NO_ERROR)
+            return;
+        const bool captions = m_row == 0;
+        for (qsizetype c = 0; c < row.size() && m_firstError == LXW_NO_ERROR; ++c) {
+            if (captions)
+                m_kinds.append(KindOfColumn(row[c]));
+            const ColumnKind kind =
+                captions ? ColumnKind::Text : m_kinds.value(c, ColumnKind::Text);
+            m_firstError = writeCell(m_sheet, *m_formats, m_row, lxw_col_t(c), kind, row[c]);
+        }
+        ++m_row;
     }
-    lxw_error firstError = LXW_NO_ERROR;
-    for (qsizetype r = 0; r < rows.size() && firstError == LXW_NO_ERROR; ++r) {
-        const QStringList& row = rows[r];
-        for (qsizetype c = 0; c < row.size() && firstError == LXW_NO_ERROR; ++c) {
-            const ColumnKind kind = r == 0 ? ColumnKind::Text : kinds.value(c, ColumnKind::Text);
-            firstError = writeCell(sheet, formats, lxw_row_t(r), lxw_col_t(c), kind, row[c]);
+
+    void finish() {
+        const lxw_error closeError = workbook_close(m_workbook);
+        m_workbook = nullptr;
+        if (m_firstError != LXW_NO_ERROR || closeError != LXW_NO_ERROR) {
+            QFile::remove(m_partial);
+            throw writeError(m_path, m_firstError != LXW_NO_ERROR ? m_firstError : closeError);
+        }
+        // One step that replaces the old workbook, so that it stays whole
+        // when the new one cannot take its place.
+        std::error_code error;
+        std::filesystem::rename(QFileInfo(m_partial).filesystemFilePath(),
+                                QFileInfo(m_path).filesystemFilePath(), error);
+        if (error) {
+            QFile::remove(m_partial);
+            throw writeError(m_path, QString::fromStdString(error.message()));
         }
     }
-    const lxw_error closeError = workbook_close(workbook);
-    if (firstError != LXW_NO_ERROR || closeError != LXW_NO_ERROR) {
-        QFile::remove(partial);
-        throw writeError(path, firstError != LXW_NO_ERROR ? firstError : closeError);
+
+private:
+    void discard() {
+        if (!m_workbook)
+            return;
+        workbook_close(m_workbook);
+        m_workbook = nullptr;
+        QFile::remove(m_partial);
     }
-    // One step that replaces the old workbook, so that it stays whole when
-    // the new one cannot take its place.
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(partial).filesystemFilePath(),
-                            QFileInfo(path).filesystemFilePath(), error);
-    if (error) {
-        QFile::remove(partial);
-        throw writeError(path, QString::fromStdString(error.message()));
+
+    // libxlsxwriter writes numbers as the rows go in.
+    [[maybe_unused]] CNumericRules m_numericRules;
+    QString m_path;
+    QString m_partial;
+    lxw_workbook* m_workbook = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    std::optional<CellFormats> m_formats;
+    QList<ColumnKind> m_kinds;
+    lxw_row_t m_row = 0;
+    lxw_error m_firstError = LXW_NO_ERROR;
+};
+
+const QStringList& orderHistoryCaptions() {
+    static const QStringList captions{
+        QStringLiteral("序号"),     QStringLiteral("单号"),     QStringLiteral("客户名称"),
+        QStringLiteral("时间"),     QStringLiteral("加工类型"), QStringLiteral("业务类别"),
+        QStringLiteral("业务名称"), QStringLiteral("单位"),     QStringLiteral("长度"),
+        QStringLiteral("宽度"),     QStringLiteral("单价"),     QStringLiteral("数量"),
+        QStringLiteral("面积"),     QStringLiteral("输出费"),   QStringLiteral("制作费"),
+        QStringLiteral("小计"),     QStringLiteral("备注")};
+    return captions;
+}
+
+// Hands over the sheet rows of the order history export one by one: the
+// captions, then the lines of the listed orders, read in one query over the
+// orders their filter finds. Orders that query finds beyond the list (added
+// since) are left out; the number, customer and time are the list's.
+void forEachOrderHistoryRow(Database& db, const HistoryList& orders,
+                            const std::function<void(const QStringList&)>& take) {
+    take(orderHistoryCaptions());
+    if (orders.isEmpty())
+        return;
+    QHash<QByteArrayView, qsizetype> listed;
+    listed.reserve(orders.size());
+    for (qsizetype o = 0; o < orders.size(); ++o)
+        listed.insert(orders.rows().utf8(o, HistoryList::Number), o);
+    Rows q = OrderHistoryQuery(db).lines(orders.filter());
+    int number = 0;
+    QStringList row;
+    while (q.next()) {
+        const auto found = listed.constFind(q.utf8(OrderHistoryQuery::LineOrder));
+        if (found == listed.cend())
+            continue;
+        const qsizetype o = found.value();
+        row.clear();
+        row.append(QString::number(++number));
+        row.append(orders.text(o, HistoryList::Number));
+        row.append(orders.text(o, HistoryList::Customer));
+        row.append(orders.text(o, HistoryList::Time));
+        for (int c = OrderLine::Material; c <= OrderLine::Remark; ++c)
+            row.append(q.text(c));
+        take(row);
     }
 }
 
+} // namespace
+
+void WriteWorkbook(const QString& path, const QList<QStringList>& rows) {
+    SheetWriter writer(path);
+    for (const QStringList& row : rows)
+        writer.addRow(row);
+    writer.finish();
+}
+
 QList<QStringList> OrderHistorySheet(Database& db, const HistoryList& orders) {
-    QList<QStringList> rows{
-        {QStringLiteral("序号"), QStringLiteral("单号"), QStringLiteral("客户名称"),
-         QStringLiteral("时间"), QStringLiteral("加工类型"), QStringLiteral("业务类别"),
-         QStringLiteral("业务名称"), QStringLiteral("单位"), QStringLiteral("长度"),
-         QStringLiteral("宽度"), QStringLiteral("单价"), QStringLiteral("数量"),
-         QStringLiteral("面积"), QStringLiteral("输出费"), QStringLiteral("制作费"),
-         QStringLiteral("小计"), QStringLiteral("备注")}};
-    OrderRepository repository(db);
-    int number = 0;
-    for (qsizetype o = 0; o < orders.size(); ++o) {
-        const QString orderNumber = orders.text(o, HistoryList::Number);
-        const QString customer = orders.text(o, HistoryList::Customer);
-        const QString time = orders.text(o, HistoryList::Time);
-        for (const OrderLine& line : repository.lines(orderNumber)) {
-            QStringList row{QString::number(++number), orderNumber, customer, time};
-            for (int c = OrderLine::Material; c <= OrderLine::Remark; ++c)
-                row.append(line.cells[c]);
-            rows.append(row);
-        }
-    }
+    QList<QStringList> rows;
+    forEachOrderHistoryRow(db, orders, [&rows](const QStringList& row) { rows.append(row); });
     return rows;
+}
+
+void WriteOrderHistory(const QString& path, Database& db, const HistoryList& orders) {
+    SheetWriter writer(path);
+    forEachOrderHistoryRow(db, orders, [&writer](const QStringList& row) { writer.addRow(row); });
+    writer.finish();
 }
 
 QList<QStringList> CurrentOrderSheet(const Order& order) {

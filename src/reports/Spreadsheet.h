@@ -27,6 +27,9 @@ void WriteWorkbook(const QString& path, const QList<QStringList>& rows);
 // The sheet rows of the order history export: the 17 captions, then one row
 // per line of the listed orders, numbered from 1.
 QList<QStringList> OrderHistorySheet(Database& db, const HistoryList& orders);
+// Writes those rows into a workbook as WriteWorkbook does, row by row as
+// they are read. Throws DbError when they cannot be read.
+void WriteOrderHistory(const QString& path, Database& db, const HistoryList& orders);
 
 // The sheet rows of the order on the cashier screen: the 14 captions, then
 // its lines as they stand.

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -40,9 +41,12 @@ void rememberExportFolder(const AppContext& context, const QString& chosenPath) 
 }
 
 void writeAndOffer(AppContext& context, QWidget* parent, const QString& path,
-                   const QList<QStringList>& rows) {
+                   const std::function<void()>& write) {
     try {
-        WriteWorkbook(path, rows);
+        write();
+    } catch (const DbError& e) {
+        context.prompter.warn(parent, e.text());
+        return;
     } catch (const std::exception& e) {
         context.prompter.inform(
             parent, QStringLiteral("Pavo影楼冲印开单软件 V4.3"),
@@ -54,6 +58,11 @@ void writeAndOffer(AppContext& context, QWidget* parent, const QString& path,
         context.openUrl(QUrl::fromLocalFile(path));
 }
 
+void writeAndOffer(AppContext& context, QWidget* parent, const QString& path,
+                   const QList<QStringList>& rows) {
+    writeAndOffer(context, parent, path, [&] { WriteWorkbook(path, rows); });
+}
+
 } // namespace
 
 void ExportCurrentOrder(AppContext& context, QWidget* parent, const Order& order) {
@@ -61,14 +70,8 @@ void ExportCurrentOrder(AppContext& context, QWidget* parent, const Order& order
 }
 
 void ExportOrderHistory(AppContext& context, QWidget* parent, const HistoryList& orders) {
-    QList<QStringList> rows;
-    try {
-        rows = OrderHistorySheet(context.db, orders);
-    } catch (const DbError& e) {
-        context.prompter.warn(parent, e.text());
-        return;
-    }
-    writeAndOffer(context, parent, context.files.file(FixedExportName()), rows);
+    const QString path = context.files.file(FixedExportName());
+    writeAndOffer(context, parent, path, [&] { WriteOrderHistory(path, context.db, orders); });
 }
 
 void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCtrl* grid) {

@@ -41,13 +41,25 @@ Database::~Database() {
 
 void Database::openFile(const QString& path) {
     close();
-    m_path = path;
     // A new file is made for its owner only before the engine fills it; an
     // older one is tightened (its journal files take its rights).
     if (!OwnerOnly::createFile(path))
         OwnerOnly::restrictFile(path);
+    openConnection(path, false);
+}
+
+void Database::openForReading(const QString& path) {
+    close();
+    openConnection(path, true);
+}
+
+void Database::openConnection(const QString& path, bool readOnly) {
+    m_path = path;
+    m_readOnly = readOnly;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
+    if (readOnly)
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!m_db.open()) {
         const DbError error = engineError(m_db.lastError(), *this);
         close();
@@ -66,8 +78,10 @@ void Database::openFile(const QString& path) {
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     // 32 MB of page cache instead of 2: copying a price row to every
     // customer touches thousands of index pages, which then stay in memory
-    // until the commit instead of spilling to the file half-way.
-    exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    // until the commit instead of spilling to the file half-way. A reader
+    // walks a list once and keeps the engine's small default.
+    if (!readOnly)
+        exec(QStringLiteral("PRAGMA cache_size = -32768"));
 }
 
 struct Database::StatementCache {
@@ -111,7 +125,7 @@ void Database::close() {
         if (m_db.isOpen()) {
             // Refreshes the engine's row statistics where the queries of
             // this run would have profited, as the shop's data grows.
-            if (isSqlite())
+            if (isSqlite() && !m_readOnly)
                 QSqlQuery(m_db).exec(QStringLiteral("PRAGMA optimize"));
             m_db.close();
         }

@@ -31,6 +31,10 @@ public:
     // Opens (or creates) the SQLite file and checks that it really is a
     // database. Throws DbError with the engine's text otherwise.
     void openFile(const QString& path);
+    // Opens an existing file for reading only, as a second connection
+    // beside the program's own (a list read on a thread of its own). Never
+    // creates the file. Throws DbError as openFile does.
+    void openForReading(const QString& path);
     void close();
     bool isOpen() const;
     // True when the engine could open the file for reading only.
@@ -83,6 +87,7 @@ public:
 
 private:
     friend class Rows;
+    void openConnection(const QString& path, bool readOnly);
     // Statements Rows prepared on this connection, kept for the next use of
     // the same text: the screens ask the same few questions again and again,
     // and parsing one costs as much as answering it. A taken statement is the
@@ -99,6 +104,7 @@ private:
     QSqlDatabase m_db;
     int m_depth = 0;
     bool m_readThroughDriver = false;
+    bool m_readOnly = false; // opened by openForReading
     std::unique_ptr<StatementCache> m_statements;
 };
 

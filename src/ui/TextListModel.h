@@ -35,6 +35,19 @@ public:
         std::iota(m_numbers.begin(), m_numbers.end(), 1);
         endResetModel();
     }
+    // Adds the rows of `more` at the end (List::append).
+    void appendList(List&& more) {
+        if (more.isEmpty())
+            return;
+        const int first = size();
+        const int count = int(more.size());
+        beginInsertRows({}, first, first + count - 1);
+        m_list.append(std::move(more));
+        m_numbers.reserve(first + count);
+        for (int i = 1; i <= count; ++i)
+            m_numbers.append(first + i);
+        endInsertRows();
+    }
     void appendTexts(const QStringList& texts) {
         const int index = size();
         beginInsertRows({}, index, index);
@@ -53,7 +66,7 @@ public:
         if (!contains(index))
             return;
         beginRemoveRows({}, index, index);
-        m_list.rows().removeRows(index);
+        m_list.remove(index);
         m_numbers.removeAt(index);
         endRemoveRows();
     }

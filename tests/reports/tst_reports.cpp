@@ -103,6 +103,7 @@ class ReportsTest : public QObject {
 private Q_SLOTS:
     void historyFilters();
     void historyDebtAndTotals();
+    void historyReadInPiecesIsTheWholeList();
     void shownTimes_data();
     void shownTimes();
     void paidToTheCentIsNoDebt();
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void standingsRangeIncludesBothWholeDays();
     void salesStatistics();
     void exportHistoryReadBack();
+    void exportHistoryHoldsTheListedOrdersOnly();
     void exportEmptyHistoryAndCurrentOrder();
     void exportFailureKeepsOldWorkbook();
     void exportedCellKinds_data();
@@ -178,6 +180,46 @@ void ReportsTest::historyDebtAndTotals() {
         LineTotalsOf({areaLine("相纸", "1.25", "10"), itemLine("冲印", "6寸", "2.5", "5")});
     QCOMPARE(lines.quantity, QString("3"));
     QCOMPARE(lines.area, QString("1.2500"));
+}
+
+// A list read piece by piece, from where the last piece ended, is the list
+// read at once, sums included; the sums follow removed rows to the cent.
+void ReportsTest::historyReadInPiecesIsTheWholeList() {
+    FreshDatabase f;
+    const QStringList amounts{"0.10", "0.20", "1026.40", "30.10", "19.99", "0.07", "5"};
+    for (int i = 0; i < amounts.size(); ++i)
+        storeOrder(f.db, QString::number(i), i % 2 ? "张三" : "李四", at(kMay1, 9, i, 0),
+                   amounts[i], "", i % 3 ? amounts[i] : "0");
+    f.db.exec("delete from lsdj where dh='2'"); // entry numbers with a gap
+    HistoryFilter filter;
+    const HistoryList whole = QueryOrderHistory(f.db, filter);
+    QCOMPARE(whole.size(), 6);
+    QCOMPARE(TotalsOf(whole).amount, QString("55.46"));
+    QCOMPARE(TotalsOf(whole).owed, QString("-35.20"));
+
+    HistoryList pieces(filter);
+    OrderHistoryReader first(f.db, filter, 0, 2);
+    while (first.read(pieces, 1)) {
+    }
+    QCOMPARE(pieces.size(), 2);
+    OrderHistoryReader rest(f.db, filter, first.lastEntry());
+    HistoryList more(filter);
+    while (rest.read(more, 3)) {
+        pieces.append(std::move(more));
+        more = HistoryList(filter);
+    }
+    pieces.append(std::move(more));
+    QCOMPARE(pieces.size(), whole.size());
+    for (qsizetype r = 0; r < whole.size(); ++r)
+        QCOMPARE(pieces.rows().rowTexts(r), whole.rows().rowTexts(r));
+    QCOMPARE(TotalsOf(pieces).amount, TotalsOf(whole).amount);
+    QCOMPARE(TotalsOf(pieces).owed, TotalsOf(whole).owed);
+
+    pieces.remove(0); // 0.10, owing all of it
+    pieces.remove(2); // 19.99, paid
+    QCOMPARE(TotalsOf(pieces).count, 4);
+    QCOMPARE(TotalsOf(pieces).amount, QString("35.37"));
+    QCOMPARE(TotalsOf(pieces).owed, QString("-35.10"));
 }
 
 void ReportsTest::paidToTheCentIsNoDebt() {
@@ -345,6 +387,41 @@ void ReportsTest::exportHistoryReadBack() {
     QCOMPARE(book.cell(3, 0).value.toDouble(), 3.0);
     QCOMPARE(book.cell(3, 2).value.toString(), QString("王五"));
     QCOMPARE(book.cell(3, 15).value.toDouble(), 100.0);
+}
+
+// The export reads the lines of every order in one query, yet holds just
+// the orders of the list, each one's lines in the order they were written.
+void ReportsTest::exportHistoryHoldsTheListedOrdersOnly() {
+    FreshDatabase f;
+    storeOrder(f.db, "1", "张三", at(kMay1, 8, 0, 0), "0", "", "0",
+               {itemLine("冲印", "8寸", "1", "5"), itemLine("冲印", "6寸", "2", "4"),
+                areaLine("相纸", "0.5", "10")});
+    storeOrder(f.db, "2", "张三", at(kMay1, 9, 0, 0), "0", "", "0",
+               {itemLine("相册", "10寸", "1", "100")});
+    storeOrder(f.db, "3", "李四", at(kMay1, 10, 0, 0), "0", "", "0",
+               {itemLine("冲印", "5寸", "1", "1")});
+    storeOrder(f.db, "4", "张三", at(kMay1, 11, 0, 0), "0", "", "0");
+    HistoryFilter filter;
+    filter.customerPart = "张";
+    HistoryList list = QueryOrderHistory(f.db, filter);
+    QCOMPARE(list.size(), 3);
+    list.remove(1); // order 2 leaves the list, not the shop
+    storeOrder(f.db, "5", "张三", at(kMay1, 12, 0, 0), "0", "", "0",
+               {itemLine("冲印", "7寸", "1", "2")}); // stored after the list was made
+
+    const QList<QStringList> sheet = OrderHistorySheet(f.db, list);
+    QStringList shown;
+    for (const QStringList& row : sheet.mid(1))
+        shown.append(row.value(0) + ' ' + row.value(1) + ' ' + row.value(6) + ' ' + row.value(4));
+    QCOMPARE(shown, QStringList({"1 1 8寸 ", "2 1 6寸 ", "3 1  相纸"}));
+    QCOMPARE(sheet.value(1).value(3), QString("2025/05/01 08:00:00"));
+
+    const QString path = f.folder.filePath(FixedExportName());
+    WriteOrderHistory(path, f.db, list);
+    const ReadWorkbook book = readWorkbook(path);
+    QCOMPARE(book.rows.size(), 4);
+    QCOMPARE(book.cell(3, 4).value.toString(), QString("相纸"));
+    QCOMPARE(book.cell(2, 15).value.toDouble(), 4.0);
 }
 
 void ReportsTest::exportEmptyHistoryAndCurrentOrder() {

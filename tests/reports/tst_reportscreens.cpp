@@ -11,6 +11,7 @@
 #include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
 #include "reports/CSalesStatDlg.h"
+#include "reports/Spreadsheet.h"
 #include "reports/SpreadsheetExport.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void historyWholeDayAndFilters();
     void historyLinesDeleteAndRights();
     void historyFollowsTheKeyboard();
+    void historyFillsLongListsFromTheBackground();
     void debtStatisticsAndPresetHistory();
     void salesStatisticsBothParts();
     void chooserOpensTheChosenReport();
@@ -196,6 +198,60 @@ void ReportScreensTest::historyFollowsTheKeyboard() {
     dialog.query();
     QVERIFY(!dialog.chosenReceipt());
     QCOMPARE(dialog.linesGrid()->dataRowCount(), 0);
+}
+
+// A list longer than what is read at once shows its first rows, fills up
+// from the background, and ends as the list read at once: rows, numbers and
+// totals. Deleting works on the rows shown meanwhile; an export waits for
+// the rest; a window closed meanwhile just goes.
+void ReportScreensTest::historyFillsLongListsFromTheBackground() {
+    Shop shop;
+    shop.context.openUrl = [](const QUrl&) { return true; };
+    CHistoryQueryDlg dialog(shop.context);
+    CGridCtrl* orders = dialog.ordersGrid();
+    findCtrl<QCheckBox>(&dialog, 1018)->setChecked(false);
+    dialog.query();
+    QVERIFY(!dialog.isLoading());
+    const QStringList figures{findCtrl<QLabel>(&dialog, 1020)->text(),
+                              findCtrl<QLabel>(&dialog, 1025)->text(),
+                              findCtrl<QLabel>(&dialog, 1024)->text()};
+    QCOMPARE(figures, QStringList({"4个", "150.00", "-70.00"}));
+
+    dialog.setRowsReadAtOnce(1);
+    dialog.query();
+    QCOMPARE(column(orders, 1), QStringList({"A"}));
+    QVERIFY(dialog.isLoading());
+    QTRY_VERIFY(!dialog.isLoading());
+    QCOMPARE(column(orders, 1), QStringList({"A", "B", "C", "D"}));
+    QCOMPARE(column(orders, 0), QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(QStringList({findCtrl<QLabel>(&dialog, 1020)->text(),
+                          findCtrl<QLabel>(&dialog, 1025)->text(),
+                          findCtrl<QLabel>(&dialog, 1024)->text()}),
+             figures);
+
+    dialog.query();
+    QVERIFY(dialog.isLoading());
+    orders->setFocusCell(1, 1);
+    shop.prompter.setNextAnswer(true);
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1006), Qt::LeftButton);
+    QCOMPARE(shop.prompter.lastText(), QString("删除成功！"));
+    shop.prompter.setNextAnswer(false);
+    QTest::mouseClick(findCtrl<QPushButton>(&dialog, 1007), Qt::LeftButton);
+    QVERIFY(!dialog.isLoading());
+    QCOMPARE(column(orders, 1), QStringList({"B", "C", "D"}));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1020)->text(), QString("3个"));
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), QString("120.00"));
+    const ReadWorkbook book = readWorkbook(shop.folder.files().file(FixedExportName()));
+    QCOMPARE(book.rows.size(), 1 + 3 * 2);
+    QCOMPARE(book.cell(1, 1).value.toString(), QString("B"));
+    QCOMPARE(book.cell(6, 1).value.toString(), QString("D"));
+
+    auto closing = std::make_unique<CHistoryQueryDlg>(shop.context);
+    findCtrl<QCheckBox>(closing.get(), 1018)->setChecked(false);
+    closing->setRowsReadAtOnce(1);
+    closing->query();
+    closing.reset();
+    QTest::qWait(50);
 }
 
 void ReportScreensTest::debtStatisticsAndPresetHistory() {
