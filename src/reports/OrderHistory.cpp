@@ -67,7 +67,8 @@ void HistoryList::appendOrder(const Rows& q) {
     const QByteArrayView total = q.utf8(Q::Total);
     const QByteArrayView discount = q.utf8(Q::Discount);
     const QByteArrayView cash = q.utf8(Q::Cash);
-    const double d = leadingDouble(cash) - (leadingDouble(total) - leadingDouble(discount));
+    const double totalValue = leadingDouble(total);
+    const double d = leadingDouble(cash) - (totalValue - leadingDouble(discount));
     const std::string owed = Accounts::owes(d) ? fixedDecimal(d, 2) : std::string();
     cells[Number] = q.utf8(Q::Number);
     cells[Customer] = q.utf8(Q::Customer);
@@ -79,8 +80,9 @@ void HistoryList::appendOrder(const Rows& q) {
     cells[Discount] = discount;
     cells[Cash] = cash;
     m_rows.appendRow(cells, ColumnCount);
-    m_amountCents += CentsOf(total);
-    m_owedCents += CentsOf(cells[Owed]);
+    m_amountCents += std::llround(totalValue * 100.0); // as CentsOf(total)
+    if (!owed.empty())
+        m_owedCents += CentsOf(cells[Owed]);
 }
 
 void HistoryList::remove(qsizetype row) {

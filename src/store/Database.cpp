@@ -285,7 +285,10 @@ int unitOf(char c) {
     return static_cast<unsigned char>(c);
 }
 
-template <typename View> bool storedForm(View text, QDate* day, QTime* time) {
+// The fields of the stored form "YYYY-MM-DD HH:MM:SS" of a real moment
+// (year, month, day, hour, minute, second); false for any other text. Told
+// without building a date: a list of a million orders asks for each one.
+template <typename View> bool storedFields(View text, int* fields) {
     static constexpr char kShape[] = "0000-00-00 00:00:00";
     const auto at = [&text](qsizetype i) { return unitOf(text[i]); };
     if (text.size() != qsizetype(sizeof(kShape) - 1))
@@ -301,8 +304,24 @@ template <typename View> bool storedForm(View text, QDate* day, QTime* time) {
             value = value * 10 + (at(i) - '0');
         return value;
     };
-    *day = QDate(field(0, 4), field(5, 2), field(8, 2));
-    *time = QTime(field(11, 2), field(14, 2), field(17, 2));
+    static constexpr int kFrom[] = {0, 5, 8, 11, 14, 17};
+    for (int f = 0; f < 6; ++f)
+        fields[f] = field(kFrom[f], f == 0 ? 4 : 2);
+    const int year = fields[0], month = fields[1], day = fields[2];
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= days && fields[3] < 24 && fields[4] < 60 && fields[5] < 60;
+}
+
+template <typename View> bool storedForm(View text, QDate* day, QTime* time) {
+    int f[6];
+    if (!storedFields(text, f))
+        return false;
+    *day = QDate(f[0], f[1], f[2]);
+    *time = QTime(f[3], f[4], f[5]);
     return day->isValid() && time->isValid();
 }
 
@@ -315,9 +334,8 @@ QDateTime fromStoredText(QStringView text) {
 } // namespace
 
 bool isStoredTimeText(QByteArrayView utf8) {
-    QDate day;
-    QTime time;
-    return storedForm(utf8, &day, &time);
+    int fields[6];
+    return storedFields(utf8, fields);
 }
 
 QDateTime readDateTime(const QVariant& value) {

@@ -13,6 +13,13 @@ bool sameBytes(QByteArrayView a, QByteArrayView b) {
            (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
 }
 
+// Room for `more` items at the end, growing by doubling: appending piece
+// by piece to a list of a million rows must not copy it each time.
+template <typename Array> void makeRoom(Array& array, qsizetype more) {
+    if (array.capacity() - array.size() < more)
+        array.reserve(std::max(array.size() + more, 2 * array.capacity()));
+}
+
 } // namespace
 
 QByteArrayView TextTable::utf8(qsizetype row, int column) const {
@@ -48,6 +55,7 @@ qsizetype TextTable::storeRow(const QByteArrayView* cells, int count, quint32* e
     // One growth of the block per row: lists of thousands of rows come
     // through here.
     const qsizetype start = m_bytes.size();
+    makeRoom(m_bytes, total);
     m_bytes.resize(start + total);
     char* bytes = m_bytes.data() + start;
     quint32 end = 0;
@@ -91,6 +99,8 @@ void TextTable::setText(qsizetype row, int column, QStringView text) {
 }
 
 qsizetype TextTable::appendRow() {
+    makeRoom(m_starts, 1);
+    makeRoom(m_ends, m_columns);
     m_starts.append(m_bytes.size());
     m_ends.resize(m_ends.size() + m_columns);
     return m_rows++;
@@ -109,6 +119,8 @@ qsizetype TextTable::appendRow(const QStringList& texts) {
 
 qsizetype TextTable::appendRow(const QByteArrayView* cells, int count) {
     const qsizetype first = m_ends.size();
+    makeRoom(m_starts, 1);
+    makeRoom(m_ends, m_columns);
     m_ends.resize(first + m_columns);
     m_starts.append(storeRow(cells, count, m_ends.data() + first));
     return m_rows++;
@@ -128,6 +140,7 @@ void TextTable::insertRows(qsizetype position, const TextTable& rows) {
     if (rows.m_columns == m_columns) {
         // Same shape: the block comes over whole, starts shifted past ours.
         const qsizetype base = m_bytes.size();
+        makeRoom(m_bytes, rows.m_bytes.size());
         m_bytes.append(rows.m_bytes);
         for (qsizetype r = 0; r < rows.m_rows; ++r)
             starts[r] = base + rows.m_starts[r];
@@ -142,6 +155,8 @@ void TextTable::insertRows(qsizetype position, const TextTable& rows) {
             starts[r] = storeRow(cells.data(), shared, ends.data() + r * m_columns);
         }
     }
+    makeRoom(m_starts, rows.m_rows);
+    makeRoom(m_ends, ends.size());
     m_starts.insert(position, rows.m_rows, 0);
     std::copy(starts.cbegin(), starts.cend(), m_starts.begin() + position);
     m_ends.insert(position * m_columns, ends.size(), 0);

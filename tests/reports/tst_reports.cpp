@@ -250,6 +250,16 @@ void ReportsTest::historyShowsStoredTimes_data() {
                               << "2024/02/29 23:59:59";
     QTest::newRow("no such day") << "2025-02-30 10:00:00"
                                  << "";
+    QTest::newRow("no leap year") << "2023-02-29 10:00:00"
+                                  << "";
+    QTest::newRow("no leap century") << "1900-02-29 10:00:00"
+                                     << "";
+    QTest::newRow("leap century") << "2000-02-29 10:00:00"
+                                  << "2000/02/29 10:00:00";
+    QTest::newRow("no such second") << "2025-05-01 08:05:60"
+                                    << "";
+    QTest::newRow("year 0") << "0000-05-01 08:05:09"
+                            << "";
     QTest::newRow("midnight at the end of a day") << "2025-05-01 24:00:00"
                                                   << "2025/05/02 00:00:00";
     QTest::newRow("iso with T") << "2025-05-01T08:05:09"
