@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the image header readers. The first byte picks
-// the route a file name would pick (lowest bit) and the block size of the
-// source (the others: 0 for the usual blocks, else 1 to 127 bytes, so that
-// headers cross block boundaries); the rest is the file.
+// Feeds arbitrary bytes to the image header readers and to the lookup of a
+// JPEG's EXIF thumbnail. The first byte picks the route a file name would
+// pick (lowest bit) and the block size of the source (the others: 0 for the
+// usual blocks, else 1 to 127 bytes, so that headers cross block
+// boundaries); the rest is the file.
 #include "scan/HeaderSource.h"
+#include "scan/ImageHeader.h"
 #include "scan/ImageMeasurement.h"
 
 #include <cmath>
@@ -29,5 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            std::isfinite(m.heightCm)))
             std::abort();
     }
+    // An EXIF thumbnail found lies wholly inside the file.
+    ImageHeader header;
+    std::optional<EmbeddedJpeg> thumbnail;
+    if (readJpegHeader(source, &header, &thumbnail) == HeaderStatus::Read && thumbnail &&
+        (thumbnail->offset < 0 || thumbnail->length <= 0 ||
+         thumbnail->offset + thumbnail->length > std::int64_t(size - 1)))
+        std::abort();
     return 0;
 }

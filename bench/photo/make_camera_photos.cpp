@@ -1,10 +1,18 @@
 // Writes COUNT photos of 6000 x 4000 pixels with camera-like content (smooth
 // light, fine texture and sensor noise) as quality-95 JPEGs of about 8-10 MB.
+// With --exif-thumbnail they carry, as camera files do, an EXIF block right
+// after the start marker with a 160 x 107 JPEG thumbnail of the photo; with
+// --exif-copy the photos in FOLDER stay plain and a copy of each with the
+// thumbnail goes to DIR.
 //
-//   make_camera_photos FOLDER COUNT [NOISE]
+//   make_camera_photos [--exif-thumbnail] [--exif-copy DIR] FOLDER COUNT [NOISE]
 
+#include "ExifThumbnail.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QtConcurrent/QtConcurrentMap>
@@ -49,28 +57,74 @@ QImage makePhoto(int seed, int noise) {
     return image;
 }
 
+QByteArray jpegOf(const QImage& image, int quality) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.write(image);
+    return buffer.data();
+}
+
+// The thumbnail a camera embeds: 160 pixels wide, of the photo's own shape.
+QByteArray thumbnailOf(const QImage& photo) {
+    constexpr int kThumbnailWidth = 160;
+    const int height = qRound(double(kThumbnailWidth) * photo.height() / photo.width());
+    return jpegOf(
+        photo.scaled(kThumbnailWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 90);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    bool embed = false;
+    QString copyFolder;
+    for (int i = 1; i < args.size();) {
+        if (args.at(i) == "--exif-thumbnail") {
+            embed = true;
+            args.removeAt(i);
+        } else if (args.at(i) == "--exif-copy" && i + 1 < args.size()) {
+            copyFolder = args.at(i + 1);
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: make_camera_photos FOLDER COUNT [NOISE]\n");
+        std::fprintf(stderr, "usage: make_camera_photos [--exif-thumbnail] [--exif-copy DIR] "
+                             "FOLDER COUNT [NOISE]\n");
         return 2;
     }
     const QString folder = args.at(1);
     const int count = args.at(2).toInt();
     const int noise = args.size() > 3 ? args.at(3).toInt() : 20;
     QDir().mkpath(folder);
+    if (!copyFolder.isEmpty())
+        QDir().mkpath(copyFolder);
     QList<int> seeds;
     for (int i = 0; i < count; ++i)
         seeds.append(i);
     QtConcurrent::blockingMap(seeds, [&](int seed) {
-        const QString path =
-            QDir(folder).filePath(QString("DSC_%1.JPG").arg(seed, 4, 10, QChar('0')));
-        QImageWriter writer(path, "jpg");
-        writer.setQuality(95);
-        writer.write(makePhoto(seed, noise));
+        const QString name = QString("DSC_%1.JPG").arg(seed, 4, 10, QChar('0'));
+        const QImage photo = makePhoto(seed, noise);
+        const QByteArray plain = jpegOf(photo, 95);
+        QByteArray withThumbnail;
+        if (embed || !copyFolder.isEmpty()) {
+            ExifThumbnailBlock block;
+            block.thumbnail = thumbnailOf(photo);
+            withThumbnail = withExifThumbnail(plain, block);
+        }
+        writeFile(QDir(folder).filePath(name), embed ? withThumbnail : plain);
+        if (!copyFolder.isEmpty())
+            writeFile(QDir(copyFolder).filePath(name), withThumbnail);
     });
     return 0;
 }

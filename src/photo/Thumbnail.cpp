@@ -1,7 +1,10 @@
 #include "photo/Thumbnail.h"
 
+#include "scan/HeaderSource.h"
+#include "scan/ImageHeader.h"
 #include "store/RegularFile.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +57,69 @@ QByteArray formatOfName(const QString& path) {
     return QFileInfo(path).suffix().toLower().toLatin1();
 }
 
+// Whether a picture of `small` has the shape of one of `large`: as if it had
+// been shrunk from it exactly and each side rounded to whole pixels. A
+// letterboxed or turned thumbnail has another shape.
+bool hasShapeOf(const QSize& small, const QSize& large) {
+    // With small = exact + (a, b), |a|, |b| <= 1/2, the skew is a*H - b*W.
+    const qint64 skew =
+        qint64(small.width()) * large.height() - qint64(small.height()) * large.width();
+    return 2 * qAbs(skew) <= qint64(large.width()) + large.height();
+}
+
+// Whether a JPEG's bytes run to its end marker, after which cameras may pad
+// with zeros. One cut short would still decode, its missing rows grey.
+bool endsWhole(const QByteArray& jpeg) {
+    qsizetype end = jpeg.size();
+    while (end > 0 && jpeg.at(end - 1) == '\0')
+        --end;
+    return end >= 2 && jpeg.at(end - 2) == '\xFF' && jpeg.at(end - 1) == '\xD9';
+}
+
+// The thumbnail that cameras keep in the EXIF block of a JPEG, shrunk to the
+// photo's place, when it can stand in for the photo: no smaller than that
+// place, so it is never enlarged, and of the photo's shape. Only the file's
+// first segments are read, so the photo itself is not touched. Null when the
+// file has no such thumbnail.
+QImage readEmbeddedThumbnail(const QString& path, QRect* place) {
+    FileHeaderSource source(QFile::encodeName(path).toStdString());
+    ImageHeader header;
+    std::optional<EmbeddedJpeg> where;
+    if (!source.isOpen() || readJpegHeader(source, &header, &where) != HeaderStatus::Read || !where)
+        return {};
+    const QSize photoSize(int(header.width), int(header.height));
+    const QRect wanted = placement(photoSize);
+    QByteArray bytes(qsizetype(where->length), Qt::Uninitialized);
+    if (wanted.isEmpty() || !source.read(where->offset, bytes.data(), where->length) ||
+        !endsWhole(bytes))
+        return {};
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (size.width() < wanted.width() || size.height() < wanted.height() ||
+        !hasShapeOf(size, photoSize))
+        return {};
+    reader.setScaledSize(wanted.size());
+    const QImage thumbnail = reader.read();
+    if (!thumbnail.isNull())
+        *place = wanted;
+    return thumbnail;
+}
+
+// The photo decoded from the file and shrunk to its place.
+QImage readPhoto(const QString& path, QRect* place) {
+    QFile file;
+    if (!openRegularFile(file, path))
+        return {};
+    QImageReader reader(&file, formatOfName(path));
+    reader.setAutoTransform(false);
+    return readScaled(reader, reader.size(), [place](const QSize& size) {
+        *place = placement(size);
+        return place->size();
+    });
+}
+
 } // namespace
 
 QRect placement(const QSize& imageSize) {
@@ -75,16 +141,10 @@ QImage blankCell() {
 }
 
 QImage render(const QString& path) {
-    QFile file;
-    if (!openRegularFile(file, path))
-        return blankCell();
-    QImageReader reader(&file, formatOfName(path));
-    reader.setAutoTransform(false);
     QRect place;
-    const QImage photo = readScaled(reader, reader.size(), [&place](const QSize& size) {
-        place = placement(size);
-        return place.size();
-    });
+    QImage photo = readEmbeddedThumbnail(path, &place);
+    if (photo.isNull())
+        photo = readPhoto(path, &place);
     if (photo.isNull())
         return blankCell();
     QImage cell = framedCell();

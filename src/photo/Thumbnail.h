@@ -16,7 +16,9 @@ QRect placement(const QSize& imageSize);
 
 // The cell of a photo: white, the photo shrunk into its place and a grey
 // frame around the whole cell. A file that cannot be read gives blankCell().
-// The decoder shrinks while it loads, so a large JPEG is never decoded whole.
+// The thumbnail that a camera embeds in a JPEG's EXIF block stands in for the
+// photo when it is no smaller than the photo's place and of its shape; else
+// the decoder shrinks while it loads, so a large JPEG is never decoded whole.
 QImage render(const QString& path);
 QImage blankCell();
 

@@ -31,6 +31,11 @@ bool startsWith(std::string_view bytes, const char* prefix, std::size_t size) {
     return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
 }
 
+// libjpeg asks no more of a JPEG: stray bytes may follow the start marker.
+bool isJpeg(std::string_view start) {
+    return startsWith(start, "\xFF\xD8", 2);
+}
+
 HeaderStatus sized(ImageHeader* header, std::uint32_t width, std::uint32_t height) {
     header->width = width;
     header->height = height;
@@ -137,6 +142,8 @@ struct JpegFacts {
     Resolution jfif;
     Resolution exif;
     bool hasExif = false;
+    // Looked for only when asked for: measuring has no use for it.
+    std::optional<EmbeddedJpeg>* exifThumbnail = nullptr;
 };
 
 bool isFrameMarker(unsigned char marker) {
@@ -167,6 +174,8 @@ void readJpegSegment(HeaderSource& source, unsigned char marker, std::int64_t at
             facts->hasExif = true;
             if (const auto directory = readTiffDirectory(source, at + 6, at + length))
                 facts->exif = directory->resolution;
+            if (facts->exifThumbnail)
+                *facts->exifThumbnail = readExifThumbnail(source, at + 6, at + length);
         }
     }
 }
@@ -197,8 +206,10 @@ std::int64_t nextMarker(HeaderSource& source, std::int64_t at, unsigned char* co
     }
 }
 
-HeaderStatus readJpeg(HeaderSource& source, ImageHeader* header) {
+HeaderStatus readJpeg(HeaderSource& source, ImageHeader* header,
+                      std::optional<EmbeddedJpeg>* exifThumbnail = nullptr) {
     JpegFacts facts;
+    facts.exifThumbnail = exifThumbnail;
     std::int64_t at = 2;
     for (;;) {
         unsigned char marker = 0;
@@ -251,6 +262,15 @@ Resolution jfifResolution(int unit, std::uint16_t xDensity, std::uint16_t yDensi
     return Resolution::perCentimetre(xDensity, yDensity);
 }
 
+HeaderStatus readJpegHeader(HeaderSource& source, ImageHeader* header,
+                            std::optional<EmbeddedJpeg>* exifThumbnail) {
+    *header = ImageHeader();
+    exifThumbnail->reset();
+    if (!isJpeg(source.blockAt(0)))
+        return HeaderStatus::UnknownFormat;
+    return readJpeg(source, header, exifThumbnail);
+}
+
 HeaderStatus readTgaHeader(HeaderSource& source, ImageHeader* header) {
     *header = ImageHeader();
     unsigned char tga[18];
@@ -272,8 +292,7 @@ HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header) {
     const std::string_view start = source.blockAt(0);
     if (startsWith(start, "\x89PNG\r\n\x1a\n", 8))
         return readPng(source, header);
-    // libjpeg asks no more of a JPEG: stray bytes may follow the start marker.
-    if (startsWith(start, "\xFF\xD8", 2))
+    if (isJpeg(start))
         return readJpeg(source, header);
     if (startsWith(start, "II*\0", 4) || startsWith(start, "MM\0*", 4) ||
         startsWith(start, "II+\0", 4) || startsWith(start, "MM\0+", 4))

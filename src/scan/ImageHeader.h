@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <optional>
+
 class HeaderSource;
 
 // A resolution as the file states it: dots per inch, per centimetre or per
@@ -30,6 +32,12 @@ struct ImageHeader {
     double heightCm() const;
 };
 
+// A JPEG held inside another file, counted in bytes from the file's start.
+struct EmbeddedJpeg {
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+};
+
 enum class HeaderStatus {
     Read,          // a known format whose header gave its size
     Damaged,       // a known format whose header is cut short or broken
@@ -39,6 +47,13 @@ enum class HeaderStatus {
 // Recognises BMP, PNG, GIF, TIFF (BigTIFF too) and JPEG by their first bytes and reads the
 // header of the one found.
 HeaderStatus readImageHeader(HeaderSource& source, ImageHeader* header);
+
+// Reads the header of a JPEG file as readImageHeader() does, and also where
+// the thumbnail of its EXIF block lies; `exifThumbnail` stays empty when the
+// file has none or its EXIF block is damaged. A file that does not start
+// like a JPEG is an unknown format.
+HeaderStatus readJpegHeader(HeaderSource& source, ImageHeader* header,
+                            std::optional<EmbeddedJpeg>* exifThumbnail);
 
 // Reads the header of a TGA file, which states no resolution. TGA headers
 // carry no signature, so a caller asks for one only when the file's name

@@ -9,6 +9,8 @@ constexpr std::uint16_t kImageLength = 257;
 constexpr std::uint16_t kXResolution = 282;
 constexpr std::uint16_t kYResolution = 283;
 constexpr std::uint16_t kResolutionUnit = 296;
+constexpr std::uint16_t kJpegInterchangeFormat = 0x0201;
+constexpr std::uint16_t kJpegInterchangeFormatLength = 0x0202;
 
 constexpr std::uint16_t kTypeShort = 3;
 constexpr std::uint16_t kTypeLong = 4;
@@ -60,6 +62,12 @@ public:
     }
 
     bool firstDirectory(std::int64_t* at) { return offset(m_big ? 8 : 4, at); }
+
+    // The directory linked after the one at `directoryAt` with `count`
+    // entries; false at the end of the chain and for a link back to itself.
+    bool nextDirectory(std::int64_t directoryAt, std::uint64_t count, std::int64_t* at) {
+        return offset(entryAt(directoryAt, count), at) && *at != 0 && *at != directoryAt;
+    }
 
     bool entryCount(std::int64_t directoryAt, std::uint64_t* count) {
         std::uint16_t small = 0;
@@ -223,4 +231,29 @@ std::optional<TiffDirectory> readTiffDirectory(HeaderSource& source, std::int64_
     }
     directory.resolution = resolutionIn(unit, x, y);
     return directory;
+}
+
+std::optional<EmbeddedJpeg> readExifThumbnail(HeaderSource& source, std::int64_t base,
+                                              std::int64_t end) {
+    TiffReader reader(source, base, end);
+    std::int64_t first = 0, second = 0;
+    std::uint64_t count = 0;
+    if (!reader.readHeader() || !reader.firstDirectory(&first) ||
+        !reader.entryCount(first, &count) || !reader.nextDirectory(first, count, &second) ||
+        !reader.entryCount(second, &count))
+        return std::nullopt;
+    std::uint32_t offset = 0, length = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        Entry e;
+        if (!reader.entry(reader.entryAt(second, i), &e))
+            return std::nullopt;
+        if (e.tag == kJpegInterchangeFormat)
+            offset = reader.whole(e);
+        else if (e.tag == kJpegInterchangeFormatLength)
+            length = reader.whole(e);
+    }
+    // Both fields have 32 bits, so their sum cannot overflow.
+    if (offset == 0 || length == 0 || std::int64_t(offset) + length > end - base)
+        return std::nullopt;
+    return EmbeddedJpeg{base + offset, length};
 }

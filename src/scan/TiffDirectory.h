@@ -22,3 +22,9 @@ struct TiffDirectory {
 // from there, and nothing at or past `end` belongs to it.
 std::optional<TiffDirectory> readTiffDirectory(HeaderSource& source, std::int64_t base,
                                                std::int64_t end);
+
+// Where the thumbnail of an EXIF block (the TIFF structure from `base` to
+// `end`) lies: the JPEG that its second directory points at. Empty when the
+// block has none or when the one it names does not lie wholly inside it.
+std::optional<EmbeddedJpeg> readExifThumbnail(HeaderSource& source, std::int64_t base,
+                                              std::int64_t end);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExifThumbnail.h"
+
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -8,4 +10,13 @@
 // path.
 QString writePhoto(const QString& folder, const QString& name, const QSize& size,
                    const QColor& colour = QColor(200, 40, 40));
+// The bytes of a JPEG of the given size filled with one colour.
+QByteArray jpegOf(const QSize& size, const QColor& colour);
+// Writes a JPEG of `size` in `colour` that carries an EXIF thumbnail of
+// `thumbnailSize` in `thumbnailColour`; `block` gives the EXIF block's byte
+// order and damage. Returns its path.
+QString writePhotoWithThumbnail(const QString& folder, const QString& name, const QSize& size,
+                                const QSize& thumbnailSize, ExifThumbnailBlock block = {},
+                                const QColor& colour = Qt::red,
+                                const QColor& thumbnailColour = Qt::blue);
 void writeText(const QString& folder, const QString& name, const QByteArray& bytes);

@@ -6,8 +6,10 @@
 #include "photo/Thumbnail.h"
 #include "photo/ThumbnailWorker.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +32,29 @@ QStringList photoNames(const QList<PhotoFile>& files) {
     return names;
 }
 
+QString realImage(const QString& name) {
+    return QDir(QStringLiteral(PAVO_REAL_IMAGES)).filePath(name);
+}
+
+// The JPEG in `bytes` shrunk to `size`, as the cell shows pixels: as stored.
+QImage shrunkJpeg(QByteArray bytes, const QSize& size) {
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(false);
+    reader.setScaledSize(size);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// The EXIF block that `change` makes of the true one.
+template <typename Change> ExifThumbnailBlock changed(Change change) {
+    ExifThumbnailBlock block;
+    change(block);
+    return block;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ExifThumbnailBlock)
 
 class PhotoCoreTest : public QObject {
     Q_OBJECT
@@ -43,6 +67,10 @@ private Q_SLOTS:
     void thumbnailPixels_data();
     void thumbnailPixels();
     void unreadableFileGivesBlankCell();
+    void thumbnailFromExif_data();
+    void thumbnailFromExif();
+    void thumbnailOfRealCameraFiles_data();
+    void thumbnailOfRealCameraFiles();
     void previewFit_data();
     void previewFit();
     void workerMakesEveryThumbnail();
@@ -139,6 +167,99 @@ void PhotoCoreTest::unreadableFileGivesBlankCell() {
     QCOMPARE(cell, Thumbnail::blankCell());
     QCOMPARE(cell.pixelColor(50, 45), QColor(Qt::white));
     QVERIFY(isFrameGrey(cell, 0, 45));
+}
+
+void PhotoCoreTest::thumbnailFromExif_data() {
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("thumbnail");
+    QTest::addColumn<ExifThumbnailBlock>("block");
+    QTest::addColumn<bool>("used");
+    const QSize landscape(600, 400); // placed at 100 x 66
+    const QList<std::tuple<const char*, QSize, QSize, bool>> sizes{
+        {"same shape, larger", landscape, {160, 107}, true},
+        {"a side rounded down", landscape, {160, 106}, true},
+        {"just the place's size", landscape, {100, 66}, true},
+        {"narrower than the place", landscape, {99, 66}, false},
+        {"letterboxed", landscape, {160, 120}, false},
+        {"a side one pixel too long", landscape, {160, 108}, false},
+        {"turned", landscape, {107, 160}, false},
+        {"portrait photo", {400, 600}, {107, 160}, true},
+    };
+    for (const auto& [name, photo, thumbnail, used] : sizes)
+        QTest::newRow(name) << photo << thumbnail << ExifThumbnailBlock() << used;
+    QTest::newRow("big-endian block")
+        << landscape << QSize(160, 107) << changed([](auto& b) { b.bigEndian = true; }) << true;
+    // Damage around a thumbnail that would do.
+    const QList<std::pair<const char*, ExifThumbnailBlock>> damaged{
+        {"offset past the block", changed([](auto& b) { b.offset = 0x10000; })},
+        {"length past the block", changed([](auto& b) { b.length = 0xFFFF; })},
+        {"length of 4 GB", changed([](auto& b) { b.length = 0xFFFFFFFFu; })},
+        {"second directory is the first", changed([](auto& b) { b.secondDirectory = 8; })},
+        {"no second directory", changed([](auto& b) { b.secondDirectory = 0; })},
+        {"thumbnail is no JPEG", changed([](auto& b) { b.thumbnail = "not a picture"; })},
+        {"thumbnail cut short", changed([](auto& b) {
+             b.thumbnail = jpegOf({160, 107}, Qt::blue).chopped(40);
+         })},
+    };
+    for (const auto& [name, block] : damaged)
+        QTest::newRow(name) << landscape << QSize(160, 107) << block << false;
+}
+
+void PhotoCoreTest::thumbnailFromExif() {
+    QFETCH(QSize, photo);
+    QFETCH(QSize, thumbnail);
+    QFETCH(ExifThumbnailBlock, block);
+    QFETCH(bool, used);
+    QTemporaryDir dir;
+    const QString path =
+        writePhotoWithThumbnail(dir.path(), "DSC_0001.JPG", photo, thumbnail, block);
+    const QImage cell = Thumbnail::render(path);
+    QCOMPARE(cell.size(), Thumbnail::kCell);
+    QVERIFY(isFrameGrey(cell, 0, 0));
+    // The photo is red, its thumbnail blue.
+    const QColor inside = cell.pixelColor(50, 45);
+    if (used)
+        QVERIFY2(inside.blue() > 200 && inside.red() < 60, qPrintable(inside.name()));
+    else
+        QVERIFY2(inside.red() > 200 && inside.blue() < 60, qPrintable(inside.name()));
+    // The large view always shows the photo itself.
+    const QColor preview = Thumbnail::loadPreview(path, {800, 600}).pixelColor(10, 10);
+    QVERIFY2(preview.red() > 200 && preview.blue() < 60, qPrintable(preview.name()));
+}
+
+void PhotoCoreTest::thumbnailOfRealCameraFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("offset"); // where the EXIF thumbnail lies
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("flower2.jpg 160x120 of 300x225") << "flower2.jpg" << 394LL << 6191LL << true;
+    QTest::newRow("exif-72dpi-int.jpg 128x115 of 500x450")
+        << "exif-72dpi-int.jpg" << 330LL << 4482LL << true;
+    QTest::newRow("ultrahdr.jpg 189x336 of 1512x2688")
+        << "ultrahdr.jpg" << 1307LL << 5982LL << true;
+    QTest::newRow("broken_exif_dpi.jpg 160x107 of 100x100")
+        << "broken_exif_dpi.jpg" << 1156LL << 5782LL << false;
+    QTest::newRow("exif-dpi-zerodivision.jpg 72x72 of 200x200")
+        << "exif-dpi-zerodivision.jpg" << 318LL << 858LL << false;
+}
+
+void PhotoCoreTest::thumbnailOfRealCameraFiles() {
+    QFETCH(QString, name);
+    QFETCH(qint64, offset);
+    QFETCH(qint64, length);
+    QFETCH(bool, used);
+    QFile file(realImage(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QRect place = Thumbnail::placement(QImageReader(realImage(name)).size());
+    const QImage fromThumbnail = shrunkJpeg(bytes.mid(offset, length), place.size());
+    const QImage fromPhoto = shrunkJpeg(bytes, place.size());
+    QVERIFY(!fromThumbnail.isNull() && fromThumbnail != fromPhoto);
+    // The frame covers the photo's edge where it meets the cell's.
+    const QRect visible = place & QRect(QPoint(1, 1), Thumbnail::kCell - QSize(2, 2));
+    const QImage shown = Thumbnail::render(realImage(name)).copy(visible);
+    const QImage expected = used ? fromThumbnail : fromPhoto;
+    QCOMPARE(shown, expected.copy(visible.translated(-place.topLeft())));
 }
 
 void PhotoCoreTest::previewFit_data() {

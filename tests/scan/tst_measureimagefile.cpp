@@ -1,5 +1,7 @@
+#include "ExifThumbnail.h"
 #include "ImageBytes.h"
 #include "scan/HeaderSource.h"
+#include "scan/ImageHeader.h"
 #include "scan/MeasureImageFile.h"
 #include "TestData.h"
 
@@ -89,6 +91,13 @@ private:
     QByteArray m_bytes;
 };
 
+// The EXIF block that `change` makes of the true one.
+template <typename Change> ExifThumbnailBlock changed(Change change) {
+    ExifThumbnailBlock block;
+    change(block);
+    return block;
+}
+
 } // namespace
 
 class MeasureImageFileTest : public QObject {
@@ -108,6 +117,8 @@ private Q_SLOTS:
     void imageReadersMayTakeFile();
     void readsOnlyTheHeader_data();
     void readsOnlyTheHeader();
+    void findsExifThumbnail_data();
+    void findsExifThumbnail();
     void missingFileIsNotMeasured();
     void folderIsNotMeasured();
     void danglingLinkAndPipeAreNotMeasured();
@@ -467,6 +478,77 @@ void MeasureImageFileTest::readsOnlyTheHeader() {
     // A few blocks: the header's own segments, never the blocks between.
     QVERIFY2(source.bytesRead <= 8 * HeaderSource::kBlockSize,
              qPrintable(QString::number(source.bytesRead)));
+}
+
+void MeasureImageFileTest::findsExifThumbnail_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qint64>("offset"); // -1: no thumbnail
+    QTest::addColumn<qint64>("length");
+    const QByteArray photo = jpeg(jfif(3000, 2000, 1, 300, 300));
+    const QByteArray thumb("\xFF\xD8 a small picture \xFF\xD9");
+    const qint64 at = exifThumbnailOffset();
+    const auto made = [&](const char* name, ExifThumbnailBlock block, bool found) {
+        block.thumbnail = thumb;
+        QTest::newRow(name) << withExifThumbnail(photo, block) << QSize(3000, 2000)
+                            << (found ? at : -1) << qint64(thumb.size());
+    };
+    made("little-endian", {}, true);
+    made("big-endian", changed([](auto& b) { b.bigEndian = true; }), true);
+    made("offset past the block", changed([](auto& b) { b.offset = 0x10000; }), false);
+    made("offset and length wrap around", changed([](auto& b) {
+             b.offset = 0xFFFFFFF0u;
+             b.length = 0x20;
+         }),
+         false);
+    made("length one past the block",
+         changed([&](auto& b) { b.length = quint32(thumb.size() + 1); }), false);
+    made("length of 4 GB", changed([](auto& b) { b.length = 0xFFFFFFFFu; }), false);
+    made("empty", changed([](auto& b) { b.length = 0; }), false);
+    made("second directory is the first", changed([](auto& b) { b.secondDirectory = 8; }), false);
+    made("second directory past the block",
+         changed([](auto& b) { b.secondDirectory = 0x7FFFFFF0u; }), false);
+    made("no second directory", changed([](auto& b) { b.secondDirectory = 0; }), false);
+    QTest::newRow("no EXIF") << photo << QSize(3000, 2000) << qint64(-1) << qint64(0);
+    const auto real = [](const char* name, QSize size, qint64 offset, qint64 length) {
+        QTest::newRow(name) << readRealImage(name) << size << offset << length;
+    };
+    real("flower2.jpg", {300, 225}, 12 + 382, 6191);
+    real("exif-72dpi-int.jpg", {500, 450}, 30 + 300, 4482);
+    real("ultrahdr.jpg", {1512, 2688}, 12 + 1295, 5982);
+    real("exif-ifd-offset.jpg", {200, 200}, -1, 0);
+}
+
+void MeasureImageFileTest::findsExifThumbnail() {
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    QFETCH(qint64, offset);
+    QFETCH(qint64, length);
+    QVERIFY(!file.isEmpty());
+    // Small blocks make every field cross a block boundary.
+    for (const std::int64_t blockSize : {HeaderSource::kBlockSize, std::int64_t(5)}) {
+        MemoryHeaderSource source(std::string_view(file.constData(), size_t(file.size())),
+                                  blockSize);
+        ImageHeader header;
+        std::optional<EmbeddedJpeg> thumbnail;
+        QCOMPARE(readJpegHeader(source, &header, &thumbnail), HeaderStatus::Read);
+        QCOMPARE(QSize(int(header.width), int(header.height)), size);
+        QCOMPARE(thumbnail.has_value(), offset >= 0);
+        if (!thumbnail)
+            continue;
+        QCOMPARE(thumbnail->offset, offset);
+        QCOMPARE(thumbnail->length, length);
+        QVERIFY(file.mid(offset, 2) == "\xFF\xD8");
+    }
+    // The blocks up to the header's end are read, never the megabyte after
+    // the file.
+    CountingSource counting(file + QByteArray(1 << 20, '\x55'));
+    ImageHeader header;
+    std::optional<EmbeddedJpeg> thumbnail;
+    QCOMPARE(readJpegHeader(counting, &header, &thumbnail), HeaderStatus::Read);
+    QCOMPARE(thumbnail.has_value(), offset >= 0);
+    QVERIFY2(counting.bytesRead <= file.size() + HeaderSource::kBlockSize,
+             qPrintable(QString::number(counting.bytesRead)));
 }
 
 void MeasureImageFileTest::missingFileIsNotMeasured() {
