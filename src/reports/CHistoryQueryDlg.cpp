@@ -25,6 +25,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QDateEdit* datePicker(int ctrlId, QWidget* parent) {
@@ -182,6 +186,7 @@ void CHistoryQueryDlg::query() {
         QElapsedTimer clock;
         clock.start();
         HistoryList first(filter);
+        first.reserve(std::min<qsizetype>(m_rowsAtOnce, 20000));
         OrderHistoryReader reader(m_context.db, filter);
         bool more = false;
         while (reader.read(first, std::min<qsizetype>(256, m_rowsAtOnce - first.size()))) {
@@ -208,11 +213,27 @@ void CHistoryQueryDlg::readRestInBackground(const HistoryFilter& filter, qint64 
         try {
             Database db;
             db.openForReading(path);
+            // Orders are numbered as they are entered, so no more are left
+            // than numbers after the last one read: the list makes room for
+            // them at once instead of growing again and again.
+            const qint64 numbers =
+                db.scalar(QStringLiteral("select max(编号) from lsdj")).toLongLong() - after;
+            constexpr qint64 kMostRoom = 20'000'000;
+            if (numbers > 0)
+                link.post(
+                    [this, rows = int(std::min(numbers, kMostRoom))] { m_found->reserve(rows); });
             OrderHistoryReader reader(db, filter, after);
+            // Parts read but not yet shown, two at most: a window slower than
+            // the reading must not end up holding the list twice.
+            auto waiting = std::make_shared<std::atomic_int>(0);
             for (bool more = true; more && !link.cancelled();) {
                 auto part = std::make_shared<HistoryList>(filter);
                 more = reader.read(*part, kPartRows);
-                link.post([this, part] {
+                while (*waiting >= 2 && !link.cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++*waiting;
+                link.post([this, part, waiting] {
+                    --*waiting;
                     m_found->appendList(std::move(*part));
                     showTotals();
                 });

@@ -106,6 +106,12 @@ void HistoryList::append(HistoryList&& more) {
     more = HistoryList();
 }
 
+void HistoryList::reserve(qsizetype orders) {
+    // As many bytes a row as the rows so far hold, a little more for safety.
+    const qsizetype perRow = isEmpty() ? 96 : m_rows.storedBytes() / size() + 8;
+    m_rows.reserve(orders, orders * perRow);
+}
+
 OrderHistoryReader::OrderHistoryReader(Database& db, const HistoryFilter& filter, qint64 after,
                                        qint64 limit)
     : m_rows(OrderHistoryQuery(db).run(filter, after, limit)), m_last(after) {}

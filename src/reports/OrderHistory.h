@@ -40,6 +40,8 @@ public:
     void remove(qsizetype row);
     // Adds the orders of `more`, found by the same filter, at the end.
     void append(HistoryList&& more);
+    // Room for about `orders` more orders like those in the list.
+    void reserve(qsizetype orders);
     // Adds one order as the query gives it.
     void appendOrder(const Rows& order);
 

@@ -85,15 +85,28 @@ std::optional<ShownFigure> shownFigure(QStringView text) {
 // spreadsheet holds the wall-clock time. Before 1900 a spreadsheet holds no
 // date, so such a time stays text.
 std::optional<lxw_datetime> shownDateTime(const QString& text) {
-    if (text.size() != 19 || text[10] != u' ')
+    // Read digit by digit: an export of a month writes thousands of times.
+    static constexpr char16_t kShape[] = u"0000/00/00 00:00:00";
+    if (text.size() != qsizetype(std::size(kShape) - 1))
         return std::nullopt;
-    const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
-    const QTime clock = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
-    if (!day.isValid() || !clock.isValid() || day.year() < 1900 ||
-        shownTime(QDateTime(day, clock, Qt::UTC)) != text)
+    int fields[6] = {};
+    int field = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (kShape[i] != u'0') {
+            if (c != kShape[i])
+                return std::nullopt;
+            ++field;
+        } else if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        } else {
+            fields[field] = fields[field] * 10 + (c - u'0');
+        }
+    }
+    const QDate day(fields[0], fields[1], fields[2]);
+    if (!day.isValid() || day.year() < 1900 || fields[3] > 23 || fields[4] > 59 || fields[5] > 59)
         return std::nullopt;
-    return lxw_datetime{day.year(),   day.month(),    day.day(),
-                        clock.hour(), clock.minute(), double(clock.second())};
+    return lxw_datetime{fields[0], fields[1], fields[2], fields[3], fields[4], double(fields[5])};
 }
 
 #ifndef Q_OS_WIN

@@ -196,6 +196,15 @@ void TextTable::reorderRows(const QList<qsizetype>& order) {
     m_ends = std::move(ends);
 }
 
+void TextTable::reserve(qsizetype rows, qsizetype bytes) {
+    if (rows > 0) {
+        m_starts.reserve(m_starts.size() + rows);
+        m_ends.reserve(m_ends.size() + rows * m_columns);
+    }
+    if (bytes > 0)
+        m_bytes.reserve(m_bytes.size() + bytes);
+}
+
 void TextTable::clear() {
     m_rows = 0;
     m_starts.clear();

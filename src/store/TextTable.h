@@ -42,6 +42,9 @@ public:
     // every row index once.
     void reorderRows(const QList<qsizetype>& order);
     void clear();
+    // Room for `rows` more rows holding `bytes` more bytes of text, so that
+    // a list whose length is known ahead grows without copying itself.
+    void reserve(qsizetype rows, qsizetype bytes);
 
     // Drops texts no cell refers to any more (left by rewrites and removals).
     void compact();

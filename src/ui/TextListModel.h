@@ -35,6 +35,11 @@ public:
         std::iota(m_numbers.begin(), m_numbers.end(), 1);
         endResetModel();
     }
+    // Room for about `rows` more rows (List::reserve).
+    void reserve(int rows) {
+        m_list.reserve(rows);
+        m_numbers.reserve(size() + rows);
+    }
     // Adds the rows of `more` at the end (List::append).
     void appendList(List&& more) {
         if (more.isEmpty())

@@ -94,6 +94,10 @@ const CellCase kCellCases[] = {
      "General"},
     {"no such day stays text", "时间", "2025/02/30 10:00:00", "s", "2025/02/30 10:00:00",
      "General"},
+    {"no such hour stays text", "时间", "2025/02/11 24:00:00", "s", "2025/02/11 24:00:00",
+     "General"},
+    {"time in another form stays text", "时间", "2025-02-11 09:30:15", "s", "2025-02-11 09:30:15",
+     "General"},
 };
 
 } // namespace
