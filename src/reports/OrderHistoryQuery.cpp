@@ -52,8 +52,10 @@ Rows OrderHistoryQuery::run(const HistoryFilter& f, qint64 after, qint64 limit) 
     }
     QString sql = QStringLiteral("select dh,khmc,lxdh,sj,je,yh,xs,bz,编号 from lsdj") +
                   whereClause(conditions) + QStringLiteral(" order by 编号");
-    if (limit > 0)
-        sql += QStringLiteral(" limit %1").arg(limit);
+    if (limit > 0) {
+        sql += QStringLiteral(" limit ?");
+        values.append(limit);
+    }
     return m_db.rows(sql, values);
 }
 
