@@ -6,6 +6,7 @@
 #include "store/FixedDecimal.h"
 #include "store/TextNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -54,9 +55,23 @@ QByteArrayView shownStoredTime(QByteArrayView stored, char* out, QByteArray& oth
 
 } // namespace
 
+namespace {
+
+// Whole cents of a figure: exact for texts of whole cents. A stored figure
+// beyond the largest the program takes (another program's, or a damaged
+// one) counts as that largest, and one that is no number as 0, so that no
+// sum of a million orders can run past what the cents hold.
+qint64 centsOfValue(double value) {
+    if (std::isnan(value))
+        return 0;
+    using TextNumber::kLargestFigure;
+    return std::llround(std::clamp(value, -kLargestFigure, kLargestFigure) * 100.0);
+}
+
+} // namespace
+
 qint64 CentsOf(QByteArrayView money) {
-    // Texts of whole cents, so the nearest whole number is exact.
-    return std::llround(leadingDouble(money) * 100.0);
+    return centsOfValue(leadingDouble(money));
 }
 
 void HistoryList::appendOrder(const Rows& q) {
@@ -80,7 +95,7 @@ void HistoryList::appendOrder(const Rows& q) {
     cells[Discount] = discount;
     cells[Cash] = cash;
     m_rows.appendRow(cells, ColumnCount);
-    m_amountCents += std::llround(totalValue * 100.0); // as CentsOf(total)
+    m_amountCents += centsOfValue(totalValue); // as CentsOf(total)
     if (!owed.empty())
         m_owedCents += CentsOf(cells[Owed]);
 }

@@ -100,7 +100,8 @@ struct LineTotals {
 // The stored orders matching the filter, in entry order.
 HistoryList QueryOrderHistory(Database& db, const HistoryFilter& filter);
 HistoryTotals TotalsOf(const HistoryList& orders);
-// The whole cents a money text of the list shows ("12.30" → 1230).
+// The whole cents a money text of the list shows ("12.30" → 1230); beyond
+// the largest figure the program takes, that largest; no number, 0.
 qint64 CentsOf(QByteArrayView money);
 LineTotals LineTotalsOf(const QList<OrderLine>& lines);
 

@@ -219,6 +219,18 @@ void ReportsTest::historyReadInPiecesIsTheWholeList() {
     QCOMPARE(TotalsOf(pieces).amount, TotalsOf(whole).amount);
     QCOMPARE(TotalsOf(pieces).owed, TotalsOf(whole).owed);
 
+    // Figures no counter could have entered cannot make the sums run over.
+    f.db.exec("insert into lsdj(dh,khmc,sj,je,yh,xs) values('x1','张三','2025-05-01 09:00:00',"
+              "'1e300','','0'),('x2','张三','2025-05-01 09:00:00','-5e12','','0'),"
+              "('x3','张三','2025-05-01 09:00:00','nan','','0')");
+    HistoryFilter oddOnes;
+    oddOnes.number = "x1";
+    QCOMPARE(TotalsOf(QueryOrderHistory(f.db, oddOnes)).amount, QString("1000000000.00"));
+    oddOnes.number = "x2";
+    QCOMPARE(TotalsOf(QueryOrderHistory(f.db, oddOnes)).amount, QString("-1000000000.00"));
+    oddOnes.number = "x3";
+    QCOMPARE(TotalsOf(QueryOrderHistory(f.db, oddOnes)).amount, QString("0.00"));
+
     pieces.remove(0); // 0.10, owing all of it
     pieces.remove(2); // 19.99, paid
     QCOMPARE(TotalsOf(pieces).count, 4);
