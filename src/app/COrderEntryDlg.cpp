@@ -117,9 +117,9 @@ void COrderEntryDlg::installOwnHandlers() {
     // After a restore the data in memory no longer matches the file: leave
     // through the exit actions, without the exit question.
     m_commandContext->endProgram = [this] { done(QDialog::Accepted); };
-    for (auto connectCommands : {connectAdminCommands, connectCustomerCommands,
-                                 connectPriceCommands, connectPrintCommands,
-                                 connectReportCommands, connectScanCommands, connectPhotoCommands})
+    for (auto connectCommands :
+         {connectAdminCommands, connectCustomerCommands, connectPriceCommands, connectPrintCommands,
+          connectReportCommands, connectScanCommands, connectPhotoCommands})
         connectCommands(*m_commandContext);
 }
 
@@ -133,8 +133,8 @@ void COrderEntryDlg::connectOrderCommands() {
     m_commands.setHandler(CommandId::MenuDeleteOrder, [flow] { flow->deleteCurrentOrder(); });
     m_commands.setHandler(CommandId::MenuFindOrder, [flow] { flow->findOrder(); });
     flow->printReceipt = [this] {
-        PrintOrderReceipt(this, m_context.files, m_orderScreen->receiptValues(),
-                          m_context.prompter, m_context.printerChooser);
+        PrintOrderReceipt(this, m_context.files, m_orderScreen->receiptValues(), m_context.prompter,
+                          m_context.printerChooser);
     };
 }
 
@@ -220,9 +220,12 @@ void COrderEntryDlg::createStatusBar() {
     operatorPart->setFixedWidth(200);
     auto* about = new QLabel(StatusTexts::aboutLine(), m_statusBar);
     about->setObjectName(QStringLiteral("aboutPart"));
+    auto* database = new QLabel(StatusTexts::databaseLine(m_context.db.location()), m_statusBar);
+    database->setObjectName(QStringLiteral("databasePart"));
     m_statusBar->addWidget(greeting);
     m_statusBar->addWidget(operatorPart);
     m_statusBar->addWidget(about, 1);
+    m_statusBar->addPermanentWidget(database);
     m_layout->addWidget(m_statusBar);
 }
 

@@ -20,8 +20,9 @@ int CPrintShopApp::run(const Options& options) {
     WidgetLook::nameBoxesOfEveryWindow(QCoreApplication::instance());
 
     Database db;
-    AppContext context(DataFolderFiles(DataFolder::resolve(options.dataFolder)), db, m_prompter,
-                       m_clock);
+    DataFolderFiles files(DataFolder::resolve(options.dataFolder));
+    files.setDatabaseUrl(options.databaseUrl);
+    AppContext context(files, db, m_prompter, m_clock);
     if (options.prepare)
         options.prepare(context);
 

@@ -15,7 +15,8 @@ struct AppContext;
 class CPrintShopApp {
 public:
     struct Options {
-        QString dataFolder; // --data-dir, or empty for the default folder
+        QString dataFolder;  // --data-dir, or empty for the default folder
+        QString databaseUrl; // --database, or empty for the one Bak.ini names
         QString lockPath = SingleInstanceGuard::defaultLockPath();
         // Adjusts the context before the main window starts (tests drive the
         // login through it).

@@ -10,26 +10,32 @@
 namespace DataFolder {
 
 QString takeOption(QStringList* arguments, QString* error) {
-    QString folder;
+    return takeValue(arguments, QStringLiteral("--data-dir"), QStringLiteral("a folder"), error);
+}
+
+QString takeValue(QStringList* arguments, const QString& option, const QString& what,
+                  QString* error) {
+    QString value;
+    const QString joined = option + u'=';
     for (qsizetype i = 0; i < arguments->size();) {
         const QString& arg = arguments->at(i);
-        if (arg == QLatin1String("--data-dir")) {
+        if (arg == option) {
             if (i + 1 >= arguments->size()) {
                 if (error)
-                    *error = QStringLiteral("--data-dir needs a folder");
+                    *error = QStringLiteral("%1 needs %2").arg(option, what);
                 arguments->removeAt(i);
                 return {};
             }
-            folder = arguments->at(i + 1);
+            value = arguments->at(i + 1);
             arguments->remove(i, 2);
-        } else if (arg.startsWith(QLatin1String("--data-dir="))) {
-            folder = arg.mid(11);
+        } else if (arg.startsWith(joined)) {
+            value = arg.mid(joined.size());
             arguments->removeAt(i);
         } else {
             ++i;
         }
     }
-    return folder;
+    return value;
 }
 
 QString resolve(const QString& option) {

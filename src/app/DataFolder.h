@@ -11,6 +11,10 @@ namespace DataFolder {
 // Reads --data-dir DIR (or --data-dir=DIR) from the arguments and removes it.
 // Returns the empty text when the option is absent.
 QString takeOption(QStringList* arguments, QString* error);
+// Reads `option` VALUE (or `option`=VALUE) from the arguments and removes it;
+// `what` names the value in the error. The empty text when it is absent.
+QString takeValue(QStringList* arguments, const QString& option, const QString& what,
+                  QString* error);
 
 // The folder to use, created when missing. Needs a QCoreApplication.
 QString resolve(const QString& option);

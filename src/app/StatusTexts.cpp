@@ -1,5 +1,7 @@
 #include "app/StatusTexts.h"
 
+#include "store/DatabaseLocation.h"
+
 namespace StatusTexts {
 
 QString greeting(const QDate& today) {
@@ -15,6 +17,12 @@ QString operatorLine(const QString& name) {
 
 QString aboutLine() {
     return QStringLiteral("Pavotill 影楼冲印开单 V4.3 —— 开单、收银、客户与价格管理");
+}
+
+QString databaseLine(const DatabaseLocation& location) {
+    if (location.isServer())
+        return QStringLiteral("数据库服务器：%1").arg(location.url());
+    return QStringLiteral("本机数据库：%1").arg(location.shownText());
 }
 
 } // namespace StatusTexts

@@ -3,11 +3,15 @@
 #include <QDate>
 #include <QString>
 
-// The three parts of the main window's status bar.
+struct DatabaseLocation;
+
+// The parts of the main window's status bar.
 namespace StatusTexts {
 
 QString greeting(const QDate& today);
 QString operatorLine(const QString& name);
 QString aboutLine();
+// Which database the counter works on: the file, or the shop's server.
+QString databaseLine(const DatabaseLocation& location);
 
 } // namespace StatusTexts

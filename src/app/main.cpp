@@ -20,6 +20,9 @@ int main(int argc, char* argv[]) {
     QString error;
     CPrintShopApp::Options options;
     options.dataFolder = DataFolder::takeOption(&arguments, &error);
+    if (error.isEmpty())
+        options.databaseUrl = DataFolder::takeValue(&arguments, QStringLiteral("--database"),
+                                                    QStringLiteral("a URL"), &error);
     MessageBoxPrompter prompter;
     if (!error.isEmpty()) {
         prompter.inform(nullptr, CPrintShopApp::caption(), error, true);

@@ -8,7 +8,6 @@ namespace {
 
 // In the order of CustomerList's columns.
 const QString kSelect = QStringLiteral("select kh,tel,fzr,dz,QQ,zjm from custominfo");
-const QString kLike = QStringLiteral(" like ? escape '\\'");
 
 QString columnOf(CustomerRepository::Field field) {
     switch (field) {
@@ -29,14 +28,6 @@ QString columnOf(CustomerRepository::Field field) {
 }
 
 } // namespace
-
-QString containsPattern(const QString& text) {
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'%', QStringLiteral("\\%"));
-    escaped.replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
 
 Customer CustomerList::value(qsizetype index) const {
     const auto at = [&](Column column) { return m_rows.text(index, column); };
@@ -89,13 +80,15 @@ void CustomerRepository::addMany(const QList<Customer>& customers) {
     Transaction transaction(m_db);
     PreparedStatement insert(
         m_db, QStringLiteral("insert into custominfo(kh,tel,dz,fzr,QQ,zjm) values(?,?,?,?,?,?)"));
+    // The copies are written in the order of the owner index, as they have
+    // always been, on every engine.
     PreparedStatement copyBusiness(m_db,
                                    QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) "
                                                   "select ?,ywlx,ywlb,yw,dw,dj,tsj from ywkd "
-                                                  "where kh=?"));
-    PreparedStatement copyMaterials(m_db,
-                                    QStringLiteral("insert into pmj(kh,jglx,jg,tsj) "
-                                                   "select ?,jglx,jg,tsj from pmj where kh=?"));
+                                                  "where kh=? order by ywlx,ywlb,rowid"));
+    PreparedStatement copyMaterials(m_db, QStringLiteral("insert into pmj(kh,jglx,jg,tsj) "
+                                                         "select ?,jglx,jg,tsj from pmj where kh=? "
+                                                         "order by jglx,rowid"));
     for (const Customer& c : customers) {
         insert.run({c.name, c.telephone, c.address, c.person, c.qq, c.mnemonic});
         copyBusiness.run({c.name, defaultPriceOwner()});
@@ -113,19 +106,24 @@ void CustomerRepository::remove(const QString& name) {
 }
 
 void CustomerRepository::change(const QString& oldName, const Customer& c) {
-    Transaction transaction(m_db);
     const bool renamed = c.name != oldName;
-    if (renamed && exists(c.name))
-        throw DbError(QStringLiteral("此客户名已存在，请重新输入！"));
-    m_db.exec(QStringLiteral("update custominfo set kh=?,tel=?,fzr=?,dz=?,QQ=?,zjm=? where kh=?"),
-              {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic, oldName});
-    if (renamed) {
-        for (const char* sql : {"update ywkd set kh=? where kh=?", "update pmj set kh=? where kh=?",
-                                "update yck set kh=? where kh=?", "update hxjl set kh=? where kh=?",
-                                "update lsdj set khmc=? where khmc=?"})
-            m_db.exec(QString::fromLatin1(sql), {c.name, oldName});
-    }
-    transaction.commit();
+    m_db.inRetriedTransaction([&] {
+        // A rename moves the deposit and the orders: not while another
+        // counter pays from them.
+        m_db.lockCustomers({oldName, c.name});
+        if (renamed && exists(c.name))
+            throw DbError(QStringLiteral("此客户名已存在，请重新输入！"));
+        m_db.exec(
+            QStringLiteral("update custominfo set kh=?,tel=?,fzr=?,dz=?,QQ=?,zjm=? where kh=?"),
+            {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic, oldName});
+        if (renamed) {
+            for (const char* sql :
+                 {"update ywkd set kh=? where kh=?", "update pmj set kh=? where kh=?",
+                  "update yck set kh=? where kh=?", "update hxjl set kh=? where kh=?",
+                  "update lsdj set khmc=? where khmc=?"})
+                m_db.exec(QString::fromLatin1(sql), {c.name, oldName});
+        }
+    });
 }
 
 CustomerList CustomerRepository::findMatching(const Customer& p) {
@@ -137,8 +135,8 @@ CustomerList CustomerRepository::findMatching(const Customer& p) {
     for (const auto& [column, text] : fields) {
         if (text->isEmpty())
             continue;
-        conditions.append(QString::fromLatin1(column) + kLike);
-        values.append(containsPattern(*text));
+        conditions.append(QString::fromLatin1(column) + m_db.likeCondition());
+        values.append(Database::likePattern(*text));
     }
     if (conditions.isEmpty())
         return all();
@@ -148,5 +146,6 @@ CustomerList CustomerRepository::findMatching(const Customer& p) {
 CustomerList CustomerRepository::search(Field field, const QString& text) {
     if (text.isEmpty())
         return all();
-    return select(QStringLiteral(" where ") + columnOf(field) + kLike, {containsPattern(text)});
+    return select(QStringLiteral(" where ") + columnOf(field) + m_db.likeCondition(),
+                  {Database::likePattern(text)});
 }

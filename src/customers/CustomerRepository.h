@@ -71,7 +71,3 @@ private:
     CustomerList select(const QString& where, const QVariantList& values);
     Database& m_db;
 };
-
-// The text for a LIKE pattern that matches `text` anywhere, with the
-// wildcard characters of the text taken literally (ESCAPE '\').
-QString containsPattern(const QString& text);

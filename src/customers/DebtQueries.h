@@ -21,9 +21,9 @@ public:
     QHash<QString, double> debtsByCustomer(const QVariantList& timeBounds = {});
 
     // The SQL expression of an lsdj row's d. Every query of debts uses it.
-    static QString orderBalanceSql();
+    static QString orderBalanceSql(const Database& db);
     // Whether d is owed, in SQL, on the SQL expression `d`.
-    static QString owesSql(const QString& d);
+    static QString owesSql(const Database& db, const QString& d);
 
 private:
     Database& m_db;

@@ -26,7 +26,7 @@ QList<OrderFigures> ordersOf(Database& db, const QString& customer) {
     QList<OrderFigures> list;
     Rows q = db.rows(QStringLiteral("select 编号,dh,sj,xs,je,yh,%1 from lsdj where khmc=? "
                                     "order by 编号")
-                         .arg(DebtQueries::orderBalanceSql()),
+                         .arg(DebtQueries::orderBalanceSql(db)),
                      {customer});
     while (q.next()) {
         list.append(OrderFigures{q.integer(0), q.text(1), readDateTime(q.value(2)), q.text(3),
@@ -57,7 +57,17 @@ DebtWriteOff::Result DebtWriteOff::writeOff(const Request& request) {
     // and the record all move by the same amount.
     Request r = request;
     r.amount = TextNumber::wholeCents(request.amount);
-    Transaction transaction(m_db);
+    Result result;
+    // The orders and the deposit are read again under the customer's lock:
+    // what another counter paid or wrote off meanwhile counts.
+    m_db.inRetriedTransaction([&] {
+        m_db.lockCustomers({r.customer});
+        result = writeOffLocked(r);
+    });
+    return result;
+}
+
+DebtWriteOff::Result DebtWriteOff::writeOffLocked(const Request& r) {
     const QList<OrderFigures> orders = ordersOf(m_db, r.customer);
     double selectedOwed = 0.0; // negative
     for (const OrderFigures& o : orders) {
@@ -112,7 +122,6 @@ DebtWriteOff::Result DebtWriteOff::writeOff(const Request& request) {
     m_db.exec(
         QStringLiteral("insert into hxjl(kh,sj,je,sje,jsr,bz) values(?,?,?,?,?,?)"),
         {r.customer, m_db.dateTimeValue(r.time), result.owedBefore, r.amount, r.handler, r.remark});
-    transaction.commit();
     return result;
 }
 

@@ -83,5 +83,8 @@ public:
     void clearHistory(const QString& customer);
 
 private:
+    // The write-off itself, inside the transaction that holds the lock.
+    Result writeOffLocked(const Request& r);
+
     Database& m_db;
 };

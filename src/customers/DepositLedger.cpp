@@ -55,16 +55,23 @@ QList<DepositLedger::Entry> DepositLedger::history(const QString& customer) {
 DepositLedger::Entry DepositLedger::record(const QString& customer, const QDateTime& time,
                                            bool refund, const QString& typedAmount,
                                            const QString& handler, const QString& remark) {
-    Transaction transaction(m_db);
-    const double balance = TextNumber::leadingDouble(shownBalance(customer));
     const QString signedAmount =
         (refund ? QStringLiteral("-") : QStringLiteral("+")) + TextNumber::wholeCents(typedAmount);
     const Movement movement{
         customer,     time,    refund ? QStringLiteral("退还") : QStringLiteral("充值"),
         signedAmount, handler, remark};
-    const QString newBalance = append(movement, balance + TextNumber::leadingDouble(signedAmount));
-    const qint64 id =
-        m_db.scalar(QStringLiteral("select max(bh) from yck where kh=?"), {customer}).toLongLong();
-    transaction.commit();
-    return Entry{id, time, movement.kind, signedAmount, newBalance, handler, remark};
+    Entry entry;
+    // The balance is read under the customer's lock: a payment another
+    // counter makes at the same moment comes before or after, never between.
+    m_db.inRetriedTransaction([&] {
+        m_db.lockCustomers({customer});
+        const double balance = TextNumber::leadingDouble(shownBalance(customer));
+        const QString newBalance =
+            append(movement, balance + TextNumber::leadingDouble(signedAmount));
+        const qint64 id =
+            m_db.scalar(QStringLiteral("select max(bh) from yck where kh=?"), {customer})
+                .toLongLong();
+        entry = Entry{id, time, movement.kind, signedAmount, newBalance, handler, remark};
+    });
+    return entry;
 }

@@ -58,13 +58,19 @@ void OrderFlow::saveOrder() {
         return;
 
     try {
-        const std::optional<QString> balance =
-            OrderRepository(ctx.db).store(checkout.storedOrder(time), m_screen.order().lines(),
-                                          checkout.depositPayment(ctx.session.name()), replacing);
-        if (balance) {
-            checkout.depositBalance = *balance;
-            m_screen.showCheckout();
-        }
+        SaveBasis basis;
+        if (m_stored)
+            basis = m_loaded;
+        else
+            basis.numberDrawn = checkout.orderNumber == m_screen.drawnNumber();
+        const StoreResult stored = OrderRepository(ctx.db).store(
+            checkout.storedOrder(time), m_screen.order().lines(),
+            checkout.depositPayment(ctx.session.name()), replacing, basis);
+        // Another counter may have taken the drawn number in the same second.
+        checkout.orderNumber = stored.number;
+        if (stored.newBalance)
+            checkout.depositBalance = *stored.newBalance;
+        m_screen.showCheckout();
     } catch (const OrderSaveError& e) {
         // Refused before anything was written: the order stays as typed.
         inform(e.text());
@@ -105,10 +111,12 @@ void OrderFlow::load(qint64 entry) {
     m_screen.clearOrder();
     checkout.remark = order->remark;
     m_screen.showCheckout();
-    m_screen.order().replaceLines(orders.lines(order->number));
+    const QList<OrderLine> lines = orders.lines(order->number);
+    m_screen.order().replaceLines(lines);
     m_screen.recomputeTotals();
     m_entry = entry;
     m_storedNumber = order->number;
+    m_loaded = SaveBasis{false, *order, lines};
     m_stored = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "order/OrderRepository.h"
+
 #include <QObject>
 #include <QString>
 
@@ -38,4 +40,5 @@ private:
     bool m_stored = false;
     std::optional<qint64> m_entry; // the stored order shown
     QString m_storedNumber;        // its number as loaded
+    SaveBasis m_loaded;            // it as loaded, for the check when it is saved again
 };

@@ -103,31 +103,99 @@ bool OrderRepository::numberExists(const QString& number) {
            0;
 }
 
-std::optional<QString> OrderRepository::store(const StoredOrder& order,
-                                              const QList<OrderLine>& lines,
-                                              const std::optional<DepositPayment>& payment,
-                                              const QString& replacing) {
+namespace {
+
+OrderSaveError duplicateNumber() {
+    return OrderSaveError(OrderSaveError::DuplicateNumber,
+                          QStringLiteral("已有重复的单号，请检查当前电脑的日期是否正确？"));
+}
+
+bool sameOrder(const StoredOrder& a, const StoredOrder& b) {
+    return a.entry == b.entry && a.number == b.number && a.customer == b.customer &&
+           a.telephone == b.telephone && a.time == b.time && a.total == b.total &&
+           a.discount == b.discount && a.cash == b.cash && a.remark == b.remark;
+}
+
+bool sameLines(const QList<OrderLine>& a, const QList<OrderLine>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        for (int c = OrderLine::Material; c <= OrderLine::Remark; ++c) {
+            if (a.at(i).cells[c] != b.at(i).cells[c])
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString OrderRepository::nextFreeNumber(const QString& taken) {
+    // A drawn number is the time to the second, all digits: the next one
+    // up. Any other text gets a counter behind it.
+    bool digits = !taken.isEmpty() && taken.size() <= 18;
+    for (QChar c : taken)
+        digits = digits && c.isDigit() && c.unicode() < 128;
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = digits ? QString::number(taken.toLongLong() + n)
+                                         : taken + u'-' + QString::number(n + 1);
+        if (!numberExists(candidate))
+            return candidate;
+    }
+}
+
+StoreResult OrderRepository::store(const StoredOrder& order, const QList<OrderLine>& lines,
+                                   const std::optional<DepositPayment>& payment,
+                                   const QString& replacing, const SaveBasis& basis) {
     refuseEmptyNumber(order);
     refuseFiguresOutOfBounds(order, lines);
-    std::optional<QString> newBalance;
-    Transaction transaction(m_db);
+    StoreResult result;
+    m_db.inRetriedTransaction(
+        [&] { result = storeLocked(order, lines, payment, replacing, basis); });
+    return result;
+}
+
+StoreResult OrderRepository::storeLocked(const StoredOrder& order, const QList<OrderLine>& lines,
+                                         const std::optional<DepositPayment>& payment,
+                                         const QString& replacing, const SaveBasis& basis) {
+    m_db.lockOrderNumbers();
+    std::optional<StoredOrder> current;
+    if (!replacing.isEmpty())
+        current = loadByNumber(replacing);
+    m_db.lockCustomers(current ? QStringList{order.customer, current->customer}
+                               : QStringList{order.customer});
+    if (basis.loaded) {
+        // Read again under the locks: what another counter stored last counts.
+        if (current)
+            current = load(current->entry);
+        if (!current || !sameOrder(*current, *basis.loaded) ||
+            !sameLines(this->lines(current->number), basis.loadedLines))
+            throw OrderSaveError(OrderSaveError::ChangedElsewhere,
+                                 QStringLiteral("订单[%1]在调出后已被其他电脑修改或删除，不能保存。"
+                                                "请重新调出这张订单后再修改。")
+                                     .arg(basis.loaded->number));
+    }
     if (!replacing.isEmpty())
         remove(replacing);
+    StoredOrder stored = order;
     // The duplicate is found before any money moves; the unique index backs
-    // this up when two counters race.
-    if (numberExists(order.number))
-        throw OrderSaveError(OrderSaveError::DuplicateNumber,
-                             QStringLiteral("已有重复的单号，请检查当前电脑的日期是否正确？"));
+    // this up.
+    if (numberExists(stored.number)) {
+        if (!basis.numberDrawn)
+            throw duplicateNumber();
+        stored.number = nextFreeNumber(stored.number);
+    }
+    StoreResult result;
+    result.number = stored.number;
     if (payment) {
         QString balance;
-        takeFromDeposit(m_db, order, *payment, &balance);
-        newBalance = balance;
+        takeFromDeposit(m_db, stored, *payment, &balance);
+        result.newBalance = balance;
     }
-    m_db.exec(kInsertOrder, orderValues(m_db, order));
+    m_db.exec(kInsertOrder, orderValues(m_db, stored));
     for (const OrderLine& line : lines)
-        m_db.exec(kInsertLine, lineValues(order.number, line));
-    transaction.commit();
-    return newBalance;
+        m_db.exec(kInsertLine, lineValues(stored.number, line));
+    return result;
 }
 
 void OrderRepository::storeMany(const QList<OrderRecord>& orders) {
@@ -202,8 +270,12 @@ QList<OrderLine> OrderRepository::lines(const QString& number) {
 }
 
 void OrderRepository::remove(const QString& number) {
-    Transaction transaction(m_db);
-    m_db.exec(QStringLiteral("delete from lsdj where dh=?"), {number});
-    m_db.exec(QStringLiteral("delete from djmx where dh=?"), {number});
-    transaction.commit();
+    m_db.inRetriedTransaction([&] {
+        // The customer's debt changes with the order: not while another
+        // counter writes it off.
+        if (const std::optional<StoredOrder> order = loadByNumber(number))
+            m_db.lockCustomers({order->customer});
+        m_db.exec(QStringLiteral("delete from lsdj where dh=?"), {number});
+        m_db.exec(QStringLiteral("delete from djmx where dh=?"), {number});
+    });
 }

@@ -33,7 +33,7 @@ Q_DECLARE_TYPEINFO(StoredOrder, Q_RELOCATABLE_TYPE);
 // Why a save was refused before anything was written.
 class OrderSaveError : public DbError {
 public:
-    enum Kind { EmptyNumber, DuplicateNumber, InsufficientDeposit, OutOfBounds };
+    enum Kind { EmptyNumber, DuplicateNumber, InsufficientDeposit, OutOfBounds, ChangedElsewhere };
     OrderSaveError(Kind kind, const QString& text) : DbError(text), m_kind(kind) {}
     Kind kind() const { return m_kind; }
 
@@ -45,6 +45,23 @@ private:
 struct DepositPayment {
     QString amount;  // the cash box text
     QString handler; // the operator
+};
+
+// What the counter knew of the order it saves.
+struct SaveBasis {
+    // The program drew the number (it was not typed or loaded): when another
+    // counter took it meanwhile, the next free one is used instead.
+    bool numberDrawn = false;
+    // A re-save: the stored order as it was loaded. When another counter
+    // changed or deleted it since, the save is refused.
+    std::optional<StoredOrder> loaded;
+    QList<OrderLine> loadedLines;
+};
+
+// What a save stored.
+struct StoreResult {
+    QString number;                    // the order number it was stored under
+    std::optional<QString> newBalance; // when the order was paid from the deposit
 };
 
 // An order with its lines, as a bulk write takes them.
@@ -63,11 +80,12 @@ public:
     // Stores the order, its lines and its deposit movement in one transaction,
     // replacing the stored order `replacing` when given. Nothing is written
     // when any step fails: an OrderSaveError says why it was refused, another
-    // DbError carries the engine's text. Returns the new deposit balance text
-    // when the order was paid from the deposit.
-    std::optional<QString> store(const StoredOrder& order, const QList<OrderLine>& lines,
-                                 const std::optional<DepositPayment>& payment,
-                                 const QString& replacing = QString());
+    // DbError carries the engine's text. The order numbers and the deposit
+    // of the customers concerned are locked meanwhile, so that counters
+    // saving at the same moment come one after the other.
+    StoreResult store(const StoredOrder& order, const QList<OrderLine>& lines,
+                      const std::optional<DepositPayment>& payment,
+                      const QString& replacing = QString(), const SaveBasis& basis = {});
 
     // Stores many orders with their lines in one transaction, each statement
     // prepared once for all of them; no deposit moves. An empty number or a
@@ -89,6 +107,12 @@ public:
     void remove(const QString& number);
 
 private:
+    // The next number after `taken` that no stored order has.
+    QString nextFreeNumber(const QString& taken);
+    // The save itself, inside its transaction.
+    StoreResult storeLocked(const StoredOrder& order, const QList<OrderLine>& lines,
+                            const std::optional<DepositPayment>& payment, const QString& replacing,
+                            const SaveBasis& basis);
     std::optional<qint64> entryOf(const QString& sql, const QVariantList& values);
     Database& m_db;
 };

@@ -243,6 +243,7 @@ void OrderScreen::refreshTotalDebt() {
 
 void OrderScreen::drawOrderNumber() {
     m_checkout.orderNumber = m_context.clock.now().toString(QStringLiteral("yyyyMMddhhmmss"));
+    m_drawnNumber = m_checkout.orderNumber;
     showCheckout();
 }
 

@@ -51,6 +51,8 @@ public:
     // Puts the keyboard into the price list, where the next order starts.
     void focusNextOrder();
     void drawOrderNumber();
+    // The number the program drew last, as opposed to one the operator typed.
+    const QString& drawnNumber() const { return m_drawnNumber; }
     void recomputeTotals();
     void refreshTotalDebt();
     void refreshDepositBalance();
@@ -104,6 +106,7 @@ private:
     QWidget* m_parent;
     Order m_order;
     Checkout m_checkout;
+    QString m_drawnNumber;
     // The order grid's rows: m_order's lines. The grid owns it.
     QPointer<OrderTableModel> m_rows;
     QString m_customer;

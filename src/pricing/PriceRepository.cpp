@@ -15,6 +15,9 @@ QStringList firstColumn(Database& db, const QString& sql, const QVariantList& va
 
 } // namespace
 
+// Every list names its order: a server hands the rows of a distinct or a
+// group back in whatever order its plan gives them.
+
 bool PriceRepository::hasOwnPrices(const QString& customer) {
     return m_db.scalar(QStringLiteral("select count(*) from (select 1 from ywkd where kh=? "
                                       "limit 1) t"),
@@ -27,11 +30,14 @@ QString PriceRepository::ownerFor(const QString& customer) {
 }
 
 QStringList PriceRepository::businessTypes(const QString& owner) {
-    return firstColumn(m_db, QStringLiteral("select distinct ywlx from ywkd where kh=?"), {owner});
+    return firstColumn(
+        m_db, QStringLiteral("select distinct ywlx from ywkd where kh=? order by ywlx"), {owner});
 }
 
 QStringList PriceRepository::categoriesOfType(const QString& owner, const QString& type) {
-    return firstColumn(m_db, QStringLiteral("select distinct ywlb from ywkd where ywlx=? and kh=?"),
+    return firstColumn(m_db,
+                       QStringLiteral("select distinct ywlb from ywkd where ywlx=? and kh=? "
+                                      "order by ywlb"),
                        {type, owner});
 }
 
@@ -70,21 +76,26 @@ QList<BusinessPrice> PriceRepository::pricesOfCategory(const QString& owner,
 
 QList<MaterialPrice> PriceRepository::materials(const QString& owner) {
     QList<MaterialPrice> list;
-    Rows q =
-        m_db.rows(QStringLiteral("select distinct jglx,jg,tsj,by1 from pmj where kh=?"), {owner});
+    Rows q = m_db.rows(QStringLiteral("select distinct jglx,jg,tsj,by1 from pmj where kh=? "
+                                      "order by jglx,jg,tsj,by1"),
+                       {owner});
     while (q.next())
         list.append(MaterialPrice{0, owner, q.text(0), q.text(1), q.text(2)});
     return list;
 }
 
 QStringList PriceRepository::categories(const QString& owner) {
-    return firstColumn(m_db, QStringLiteral("select distinct ywlb from ywkd where kh=?"), {owner});
+    return firstColumn(m_db,
+                       QStringLiteral("select ywlb from ywkd where kh=? group by ywlb "
+                                      "order by min(ywlx), ywlb"),
+                       {owner});
 }
 
 QList<BusinessPrice> PriceRepository::businessesOfCategory(const QString& owner,
                                                            const QString& category) {
     QList<BusinessPrice> list;
-    Rows q = m_db.rows(QStringLiteral("select distinct yw,dw,tsj from ywkd where ywlb=? and kh=?"),
+    Rows q = m_db.rows(QStringLiteral("select yw,dw,tsj from ywkd where ywlb=? and kh=? "
+                                      "group by yw,dw,tsj order by min(ywlx), min(rowid)"),
                        {category, owner});
     while (q.next()) {
         BusinessPrice p;
@@ -146,7 +157,8 @@ void PriceRepository::changeBusiness(const QString& type, const QString& oldCate
 }
 
 QStringList PriceRepository::defaultMaterialNames() {
-    return firstColumn(m_db, QStringLiteral("select distinct jglx from pmj where kh=?"),
+    return firstColumn(m_db,
+                       QStringLiteral("select distinct jglx from pmj where kh=? order by jglx"),
                        {defaultPriceOwner()});
 }
 

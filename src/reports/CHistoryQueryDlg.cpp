@@ -206,13 +206,13 @@ void CHistoryQueryDlg::query() {
 
 void CHistoryQueryDlg::readRestInBackground(const HistoryFilter& filter, qint64 after) {
     m_loading = true;
-    const QString path = m_context.db.filePath();
-    m_reading.start([this, path, filter, after](const BackgroundTask::Link& link) {
+    const DatabaseLocation where = m_context.db.location();
+    m_reading.start([this, where, filter, after](const BackgroundTask::Link& link) {
         // A connection of its own, which only reads.
         constexpr qsizetype kPartRows = 25000;
         try {
             Database db;
-            db.openForReading(path);
+            db.openForReading(where);
             // Orders are numbered as they are entered, so no more are left
             // than numbers after the last one read: the list makes room for
             // them at once instead of growing again and again.

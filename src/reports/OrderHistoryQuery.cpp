@@ -1,6 +1,5 @@
 #include "reports/OrderHistoryQuery.h"
 
-#include "customers/CustomerRepository.h"
 #include "store/Database.h"
 
 #include <QStringList>
@@ -23,10 +22,12 @@ QStringList conditionsOf(Database& db, const HistoryFilter& f, const QString& ta
     if (!f.customerPart.isEmpty()) {
         // The pattern is tried once per distinct name (a few thousand) instead
         // of once per order (a million); the names come from the index.
-        conditions.append(table + QStringLiteral("khmc in (with n as materialized (select "
-                                                 "distinct khmc from lsdj) select khmc from n "
-                                                 "where khmc like ? escape '\\')"));
-        values.append(containsPattern(f.customerPart));
+        conditions.append(table +
+                          QStringLiteral("khmc in (with n as materialized (select "
+                                         "distinct khmc from lsdj) select khmc from n "
+                                         "where khmc") +
+                          db.likeCondition() + u')');
+        values.append(Database::likePattern(f.customerPart));
     }
     if (!f.telephone.isEmpty()) {
         conditions.append(table + QStringLiteral("lxdh=?"));
@@ -64,7 +65,7 @@ Rows OrderHistoryQuery::lines(const HistoryFilter& f) {
     const QStringList conditions = conditionsOf(m_db, f, QStringLiteral("l."), values);
     // Within an order, the lines in the order they were written, as
     // OrderRepository::lines() reads them.
-    const QString lineOrder = m_db.isSqlite() ? QStringLiteral(",d.rowid") : QString();
+    const QString lineOrder = QStringLiteral(",d.") + m_db.rowIdColumn();
     return m_db.rows(QStringLiteral("select l.dh,d.ywlx,d.ywlb,d.ywmc,d.dw,d.cd,d.hd,d.dj,d.sl,"
                                     "d.mj,d.shuchufei,d.xiangcefei,d.xj,d.bz from lsdj l join "
                                     "djmx d on d.dh=l.dh") +

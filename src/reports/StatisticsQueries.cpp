@@ -26,16 +26,17 @@ QHash<QString, double> StatisticsQueries::debts(const std::optional<DateRange>& 
 }
 
 QList<StatisticsQueries::Sum> StatisticsQueries::itemSums(const std::optional<DateRange>& range) {
-    return sums(QStringLiteral("select ywlb, ywmc, sum(cast(coalesce(sl,'') as real)), "
-                               "sum(cast(coalesce(xj,'') as real)) from djmx%1 group by ywlb, ywmc "
-                               "having length(ywlb) > 0 and length(ywmc) > 0"),
+    return sums(QStringLiteral("select ywlb, ywmc, sum(%1), sum(%2) from djmx%3 group by ywlb, "
+                               "ywmc having length(ywlb) > 0 and length(ywmc) > 0 "
+                               "order by ywlb, ywmc")
+                    .arg(m_db.numberOf(QStringLiteral("sl")), m_db.numberOf(QStringLiteral("xj"))),
                 range);
 }
 
 QList<StatisticsQueries::Sum> StatisticsQueries::areaSums(const std::optional<DateRange>& range) {
-    return sums(QStringLiteral("select ywlx, '', sum(cast(coalesce(mj,'') as real)), "
-                               "sum(cast(coalesce(xj,'') as real)) from djmx%1 group by ywlx "
-                               "having length(ywlx) > 0"),
+    return sums(QStringLiteral("select ywlx, '', sum(%1), sum(%2) from djmx%3 group by ywlx "
+                               "having length(ywlx) > 0 order by ywlx")
+                    .arg(m_db.numberOf(QStringLiteral("mj")), m_db.numberOf(QStringLiteral("xj"))),
                 range);
 }
 

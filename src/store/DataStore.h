@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DatabaseLocation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,14 @@ public:
     QString defaultBackupFolder() const;
     QString file(const QString& name) const;
 
+    // The database named on the command line (--database URL), which
+    // overrides the setting in Bak.ini; empty when none was.
+    void setDatabaseUrl(const QString& url) { m_databaseUrl = url; }
+    const QString& databaseUrl() const { return m_databaseUrl; }
+
 private:
     QString m_folder;
+    QString m_databaseUrl;
 };
 
 namespace DataStore {
@@ -33,9 +41,17 @@ QString connectionFailedText();
 // "835" when absent. Never written back.
 QString initialPassword(const DataFolderFiles& files);
 
+// Which database the data folder's counter works on: --database URL when
+// given, else Bak.ini [Database] (Engine=sqlite, the default, or
+// Engine=postgresql with Host, Port, Name, User or Service). Throws DbError
+// for a setting or URL it cannot read.
+DatabaseLocation location(const DataFolderFiles& files);
+
 // Opens the data folder's database (creating a new one with the base tables
 // when there is none yet) and runs the upgrade. Throws DbError when the file
-// cannot be opened as a database; returns the upgrade's error texts.
+// cannot be opened as a database or the server cannot be reached; returns
+// the upgrade's error texts. On a server the creation and the upgrade are
+// one transaction, which one counter at a time runs.
 QStringList open(Database& db, const DataFolderFiles& files);
 
 // Whether the database holds any customer, price row, order or deposit movement.

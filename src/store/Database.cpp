@@ -7,13 +7,30 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 
+// The server's words without the severity before them and the code after.
+QString serverText(const QSqlError& error) {
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    static const QRegularExpression kSeverity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
+    static const QRegularExpression kCode(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    text.remove(kSeverity);
+    text.remove(kCode);
+    return text;
+}
+
 DbError engineError(const QSqlError& error, const Database& db) {
+    if (db.isServer())
+        return DbError::fromServer(error.nativeErrorCode(), serverText(error));
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
@@ -48,13 +65,73 @@ void Database::openFile(const QString& path) {
     openConnection(path, false);
 }
 
-void Database::openForReading(const QString& path) {
+void Database::openServer(const DatabaseLocation& location) {
     close();
-    openConnection(path, true);
+    openServerConnection(location, false);
+}
+
+void Database::open(const DatabaseLocation& location) {
+    if (location.isServer())
+        openServer(location);
+    else
+        openFile(location.file);
+}
+
+void Database::openForReading(const DatabaseLocation& location) {
+    close();
+    if (location.isServer())
+        openServerConnection(location, true);
+    else
+        openConnection(location.file, true);
+}
+
+namespace {
+
+// Connection options as the server's client takes them, "key=value;...".
+QString connectOptions(const DatabaseLocation& location) {
+    QStringList options{QStringLiteral("connect_timeout=10"),
+                        QStringLiteral("application_name=pavotill")};
+    if (!location.service.isEmpty())
+        options.append(QStringLiteral("service=") + location.service);
+    return options.join(u';');
+}
+
+} // namespace
+
+void Database::openServerConnection(const DatabaseLocation& location, bool readOnly) {
+    m_location = location;
+    m_readOnly = readOnly;
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    if (!m_db.isValid()) {
+        close();
+        throw DbError(QStringLiteral("缺少连接 PostgreSQL 数据库服务器的驱动（QPSQL），"
+                                     "请安装 libqt6sql6-psql。"));
+    }
+    m_db.setHostName(location.host);
+    if (location.port > 0)
+        m_db.setPort(location.port);
+    m_db.setDatabaseName(location.name);
+    m_db.setUserName(location.user);
+    m_db.setConnectOptions(connectOptions(location));
+    if (!m_db.open()) {
+        QSqlError failure = m_db.lastError();
+        close();
+        QString text = serverText(failure);
+        throw DbError(QStringLiteral("无法连接数据库服务器 %1。请检查服务器是否运行、地址、"
+                                     "用户名和密码文件。\n（%2）")
+                          .arg(location.url(), text));
+    }
+    // A counter never waits for ever on a lock another one holds: it
+    // reports the wait instead. The server's notices are not the shop's.
+    exec(QStringLiteral("set lock_timeout = '20s'"));
+    exec(QStringLiteral("set client_min_messages = warning"));
+    if (readOnly)
+        exec(QStringLiteral("set default_transaction_read_only = on"));
 }
 
 void Database::openConnection(const QString& path, bool readOnly) {
-    m_path = path;
+    m_location = DatabaseLocation{};
+    m_location.file = path;
     m_readOnly = readOnly;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
@@ -148,8 +225,79 @@ bool Database::isSqlite() const {
     return m_db.driverName() == QLatin1String("QSQLITE");
 }
 
+bool Database::isServer() const {
+    return m_db.driverName() == QLatin1String("QPSQL");
+}
+
+QString Database::numberOf(const QString& column) const {
+    // SQLite's cast takes the leading number of a text; the server's would
+    // refuse the text, so the schema gives it a function that reads alike.
+    if (isServer())
+        return QStringLiteral("pavo_number(%1)").arg(column);
+    return QStringLiteral("cast(coalesce(%1,'') as real)").arg(column);
+}
+
+QString Database::roundedToCents(const QString& expression) const {
+    if (isServer())
+        return QStringLiteral("round(cast(%1 as numeric), 2)").arg(expression);
+    return QStringLiteral("round(%1, 2)").arg(expression);
+}
+
+QString Database::likeCondition() const {
+    return isServer() ? QStringLiteral(" ilike ? escape '\\'")
+                      : QStringLiteral(" like ? escape '\\'");
+}
+
+QString Database::likePattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'%', QStringLiteral("\\%"));
+    escaped.replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+QString Database::forUpdate() const {
+    return isServer() ? QStringLiteral(" for update") : QString();
+}
+
+namespace {
+
+// The first key of the server's two-key advisory locks, one per kind of
+// lock, so that no other program's locks get in the way.
+constexpr int kCustomerLocks = 0x50415601;
+constexpr int kOrderNumberLock = 0x50415602;
+constexpr int kSchemaLock = 0x50415603;
+
+} // namespace
+
+void Database::takeLock(int kind, const QVariant& key) {
+    if (!isServer())
+        return;
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("锁只能在事务中使用"));
+    exec(QStringLiteral("select pg_advisory_xact_lock(?, %1)")
+             .arg(key.typeId() == QMetaType::QString ? QStringLiteral("hashtext(?)")
+                                                     : QStringLiteral("?")),
+         {kind, key});
+}
+
+void Database::lockCustomers(QStringList customers) {
+    customers.removeDuplicates();
+    customers.sort();
+    for (const QString& customer : std::as_const(customers))
+        takeLock(kCustomerLocks, customer);
+}
+
+void Database::lockOrderNumbers() {
+    takeLock(kOrderNumberLock, 0);
+}
+
+void Database::lockSchema() {
+    takeLock(kSchemaLock, 0);
+}
+
 QString Database::insertionOrder() const {
-    return isSqlite() ? QStringLiteral(" order by rowid") : QString();
+    return QStringLiteral(" order by ") + rowIdColumn();
 }
 
 void Database::setSyncOnCommit(bool on) {
@@ -159,7 +307,9 @@ void Database::setSyncOnCommit(bool on) {
 }
 
 QString Database::rowIdColumn() const {
-    return isSqlite() ? QStringLiteral("rowid") : QStringLiteral("0");
+    // SQLite numbers every row; the server's tables without a key of their
+    // own have a column of that name (see Schema).
+    return QStringLiteral("rowid");
 }
 
 sqlite3* Database::sqliteHandle() {
@@ -176,6 +326,13 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) {
         throw DbError(QStringLiteral("数据库未打开"));
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    // The server prepares only queries and row changes; a statement without
+    // values (a table, a function, a setting) goes as it is.
+    if (values.isEmpty() && isServer()) {
+        if (!query.exec(sql))
+            throw engineError(query.lastError(), *this);
+        return query;
+    }
     if (!query.prepare(sql))
         throw engineError(query.lastError(), *this);
     for (const QVariant& value : values)
@@ -206,9 +363,9 @@ QString Database::dateTimeText(const QDateTime& moment) {
 }
 
 QVariant Database::dateTimeValue(const QDateTime& moment) const {
-    if (isSqlite())
-        return dateTimeText(moment);
-    return moment;
+    // Bound as text on the server too: its driver would turn a QDateTime
+    // into universal time, and the shop's times are its local wall time.
+    return dateTimeText(moment);
 }
 
 void Database::beginTransaction() {
@@ -241,6 +398,27 @@ void Database::inTransaction(const std::function<void()>& work) {
     Transaction transaction(*this);
     work();
     transaction.commit();
+}
+
+void Database::inRetriedTransaction(const std::function<void()>& work) {
+    constexpr int kAttempts = 5;
+    if (m_depth > 0 || !isServer()) {
+        inTransaction(work);
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            inTransaction(work);
+            return;
+        } catch (const DbError& e) {
+            if (!e.isWorthRetrying() || attempt == kAttempts)
+                throw;
+        }
+        ++m_retries;
+        // A short, random pause, longer each time, so that the two counters
+        // do not meet again at once.
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 30) * attempt);
+    }
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseLocation.h"
 #include "store/DbError.h"
 #include "store/Rows.h"
 
@@ -31,22 +32,57 @@ public:
     // Opens (or creates) the SQLite file and checks that it really is a
     // database. Throws DbError with the engine's text otherwise.
     void openFile(const QString& path);
-    // Opens an existing file for reading only, as a second connection
+    // Connects to a database on a PostgreSQL server. The password comes from
+    // the server's client itself (password file, service file, PGPASSWORD).
+    // Throws DbError with the server's text when it cannot connect.
+    void openServer(const DatabaseLocation& location);
+    // Opens the database at `location`: its file or its server.
+    void open(const DatabaseLocation& location);
+    // Opens an existing database for reading only, as a second connection
     // beside the program's own (a list read on a thread of its own). Never
-    // creates the file. Throws DbError as openFile does.
-    void openForReading(const QString& path);
+    // creates a file. Throws DbError as open does.
+    void openForReading(const DatabaseLocation& location);
     void close();
     bool isOpen() const;
     // True when the engine could open the file for reading only.
     bool isReadOnly();
-    QString filePath() const { return m_path; }
+    QString filePath() const { return m_location.file; }
+    const DatabaseLocation& location() const { return m_location; }
 
     bool isSqlite() const;
+    bool isServer() const;
+
+    // --- what differs between the engines, written once --------------------
+
+    // The leading number of a text column as a real, 0 when there is none:
+    // the same reading the screens give the stored texts.
+    QString numberOf(const QString& column) const;
+    // An expression rounded to the cent.
+    QString roundedToCents(const QString& expression) const;
+    // " like ? escape '\\'" with a pattern made by likePattern: letters
+    // match in either case (ASCII), as SQLite has always matched them.
+    QString likeCondition() const;
+    // "%text%" with the pattern characters of `text` taken as they are.
+    static QString likePattern(const QString& text);
+    // " for update" where the engine locks the rows a select reads; SQLite
+    // locks the whole file for the writer anyway.
+    QString forUpdate() const;
+
+    // Locks, until the transaction ends, the deposit and debt of each of the
+    // customers (one at a time, in a fixed order so that two counters never
+    // wait on each other): every change that reads a balance and writes a
+    // movement holds it. A no-op on SQLite, where one writer has the file.
+    void lockCustomers(QStringList customers);
+    // Locks the order numbers until the transaction ends: the check that a
+    // number is free and its use are then one step on every counter.
+    void lockOrderNumbers();
+    // Locks the creation and upgrade of the tables until the transaction ends.
+    void lockSchema();
     // " order by rowid": the order rows were added in, for tables without a key
     // of their own (an index could otherwise hand them back sorted).
     QString insertionOrder() const;
-    // The column that numbers a table's rows where the engine keeps one
-    // ("rowid"); "0" elsewhere.
+    // The column that numbers the rows of a table without a key of its own,
+    // in the order they were added.
     QString rowIdColumn() const;
     QSqlDatabase& connection() { return m_db; }
     // Whether a commit waits until the file is safely on the disk (the
@@ -72,13 +108,22 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
     // The value to bind for a date-time column: ISO text "YYYY-MM-DD HH:MM:SS"
-    // in SQLite (sortable and comparable as text), a timestamp elsewhere.
+    // (in SQLite sortable and comparable as text; the server reads it as its
+    // timestamp, the local wall time).
     QVariant dateTimeValue(const QDateTime& moment) const;
     static QString dateTimeText(const QDateTime& moment);
 
     // Runs `work` in one transaction: commits when it returns, rolls back and
     // rethrows when it throws. Nested calls join the outer transaction.
     void inTransaction(const std::function<void()>& work);
+    // As inTransaction, and runs `work` again, a few times, when the server
+    // gave up the transaction for another counter's (a deadlock, a
+    // serialization failure): `work` must read everything it relies on
+    // itself. Then reports the failure. Inside an outer transaction it runs
+    // once; the outer one decides.
+    void inRetriedTransaction(const std::function<void()>& work);
+    // How many transactions were run again since the connection opened.
+    int retriesMade() const { return m_retries; }
 
     void beginTransaction();
     void commit();
@@ -88,6 +133,9 @@ public:
 private:
     friend class Rows;
     void openConnection(const QString& path, bool readOnly);
+    void openServerConnection(const DatabaseLocation& location, bool readOnly);
+    // Takes one of the advisory locks that last until the transaction ends.
+    void takeLock(int kind, const QVariant& key);
     // Statements Rows prepared on this connection, kept for the next use of
     // the same text: the screens ask the same few questions again and again,
     // and parsing one costs as much as answering it. A taken statement is the
@@ -100,9 +148,10 @@ private:
 
     struct StatementCache;
     QString m_connectionName;
-    QString m_path;
+    DatabaseLocation m_location;
     QSqlDatabase m_db;
     int m_depth = 0;
+    int m_retries = 0;
     bool m_readThroughDriver = false;
     bool m_readOnly = false; // opened by openForReading
     std::unique_ptr<StatementCache> m_statements;

@@ -4,6 +4,14 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+QString sentenceForConstraint() {
+    return QStringLiteral("数据与数据库中已有的记录冲突，没有保存。");
+}
+
+} // namespace
+
 QString DbError::sentenceFor(int resultCode) {
     switch (resultCode & 0xFF) {
     case SQLITE_BUSY:
@@ -25,7 +33,7 @@ QString DbError::sentenceFor(int resultCode) {
     case SQLITE_CANTOPEN:
         return QStringLiteral("无法打开数据库文件：文件或它所在的文件夹不存在，或者没有权限。");
     case SQLITE_CONSTRAINT:
-        return QStringLiteral("数据与数据库中已有的记录冲突，没有保存。");
+        return sentenceForConstraint();
     case SQLITE_NOMEM:
         return QStringLiteral("内存不足，数据库操作没有完成。请关闭其他程序后再试。");
     case SQLITE_TOOBIG:
@@ -64,6 +72,47 @@ DbError DbError::fromEngine(int resultCode, const QString& engineText, const QSt
     DbError error(text);
     error.m_resultCode = resultCode & 0xFF;
     return error;
+}
+
+namespace {
+
+QString serverSentence(const QString& state) {
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        return QStringLiteral("另一台电脑正在同时修改相同的数据，这次操作没有完成，请再试一次。");
+    if (state == QLatin1String("55P03") || state == QLatin1String("57014"))
+        return QStringLiteral("数据正被另一台电脑占用，等待太久，这次操作没有完成，请稍后再试。");
+    if (state == QLatin1String("23505"))
+        return sentenceForConstraint();
+    if (state == QLatin1String("53100"))
+        return QStringLiteral("数据库服务器的磁盘已满，数据没有保存。");
+    if (state.startsWith(QLatin1String("28")))
+        return QStringLiteral("无法登录数据库服务器：用户名或密码不对，或者没有权限。");
+    if (state == QLatin1String("3D000"))
+        return QStringLiteral("数据库服务器上没有这个数据库。");
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return QStringLiteral("与数据库服务器的连接断开了，这次操作没有完成。请检查网络和服务器。");
+    if (state == QLatin1String("25006"))
+        return QStringLiteral("数据库是只读的，无法写入。");
+    return QStringLiteral("数据库操作失败。");
+}
+
+} // namespace
+
+DbError DbError::fromServer(const QString& sqlState, const QString& serverText) {
+    QString text = serverSentence(sqlState);
+    if (!serverText.isEmpty())
+        text += QStringLiteral("\n（%1）").arg(serverText.trimmed());
+    DbError error(text);
+    error.m_sqlState = sqlState;
+    return error;
+}
+
+bool DbError::isWorthRetrying() const {
+    return m_sqlState == QLatin1String("40001") || m_sqlState == QLatin1String("40P01");
+}
+
+bool DbError::isDuplicateKey() const {
+    return m_sqlState == QLatin1String("23505") || m_resultCode == SQLITE_CONSTRAINT;
 }
 
 DbError DbError::fromConnection(sqlite3* connection, const QString& filePath) {

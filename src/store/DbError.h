@@ -18,6 +18,9 @@ public:
     // own text in brackets.
     static DbError fromEngine(int resultCode, const QString& engineText,
                               const QString& filePath = QString());
+    // A failure reported by a PostgreSQL server, by its five-character
+    // SQLSTATE: the Chinese sentence for it, then the server's own text.
+    static DbError fromServer(const QString& sqlState, const QString& serverText);
     // The last failure of an SQLite connection; the path defaults to the
     // file the connection has open.
     static DbError fromConnection(sqlite3* connection, const QString& filePath = QString());
@@ -33,8 +36,16 @@ public:
     const QString& text() const { return m_text; }
     // SQLite's primary result code, 0 when the error did not come from it.
     int resultCode() const { return m_resultCode; }
+    // The server's SQLSTATE, empty when the error did not come from a server.
+    const QString& sqlState() const { return m_sqlState; }
+    // A server that gave up a transaction for another one's sake (a
+    // deadlock, a serialization failure): the same work may succeed again.
+    bool isWorthRetrying() const;
+    // A row that would break a unique index.
+    bool isDuplicateKey() const;
 
 private:
     QString m_text;
     int m_resultCode = 0;
+    QString m_sqlState;
 };

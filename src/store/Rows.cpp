@@ -68,7 +68,8 @@ QVariant storedValue(const QVariant& value) {
     case QMetaType::Float:
         return value.toDouble();
     case QMetaType::QDateTime:
-        return value;
+        // In the stored form, as SQLite holds it: every reader takes both.
+        return Database::dateTimeText(value.toDateTime());
     default:
         return value.toString();
     }
@@ -94,8 +95,6 @@ QByteArray textOf(const QVariant& stored) {
         return QByteArray::number(stored.toLongLong());
     case QMetaType::Double:
         return realText(stored.toDouble());
-    case QMetaType::QDateTime:
-        return Database::dateTimeText(stored.toDateTime()).toUtf8();
     default:
         return stored.toString().toUtf8();
     }

@@ -37,7 +37,8 @@ public:
     // Adds the row's first `columns` columns, as text, to the end of the table.
     void appendTo(class TextTable& table, int columns) const;
     // Typed as stored: an invalid variant for NULL, qlonglong, double or
-    // QString (a QDateTime where the engine has a type of its own for it).
+    // QString; a date-time column in its stored form "YYYY-MM-DD HH:MM:SS"
+    // on every engine.
     QVariant value(int column) const;
 
 private:

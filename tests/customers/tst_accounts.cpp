@@ -203,8 +203,7 @@ void AccountsTest::failedWriteOffLeavesEverything() {
     FreshDatabase f;
     storeDebts(f.db);
     DepositLedger(f.db).record("张三", kNow, false, "100", "管理员", "");
-    f.db.exec("create trigger no_history before insert on hxjl begin "
-              "select raise(abort, 'disk full'); end");
+    installFailingTrigger(f.db, "no_history", "insert", "hxjl", "", "disk full");
     QVERIFY_THROWS_EXCEPTION(DbError, DebtWriteOff(f.db).writeOff(request({"1", "2"}, "30", true)));
     QCOMPARE(cashOfOrders(f.db), QStringList({"0", "0", "0"}));
     QCOMPARE(count(f.db, "select count(*) from yck"), 1);

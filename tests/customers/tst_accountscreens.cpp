@@ -400,8 +400,7 @@ void AccountScreensTest::failedWriteOffWritesNothing() {
     DepositLedger(shop.db()).record("张三", kNow.addDays(-1), false, "100", "管理员", "");
     // The write-off record is the last step: the deposit and the orders are
     // written by then and must go back.
-    shop.db().exec("create trigger no_history before insert on hxjl begin "
-                   "select raise(abort, 'disk full'); end");
+    installFailingTrigger(shop.db(), "no_history", "insert", "hxjl", "", "disk full");
     const QStringList before = accountTables(shop.db());
     CDebtWriteOffDlg dialog(shop.context, "张三");
     findCtrl<QRadioButton>(&dialog, 1001)->setChecked(true);

@@ -430,16 +430,24 @@ void OrderScreenTest::duplicateNumberKeepsOrder() {
     c.addBusiness("10寸");
     c.typeCash("60");
     c.save();
+    // The clock has not moved: the number drawn again is taken. As when
+    // another counter took it in the same second, the next free one is used.
     c.addBusiness("12寸");
     c.typeCash("40");
-    c.save(); // the clock has not moved: the same number
-    QCOMPARE(c.prompter.lastText(), QString("已有重复的单号，请检查当前电脑的日期是否正确？"));
-    QCOMPARE(c.count("select count(*) from lsdj"), 1);
-    QCOMPARE(c.lines()->dataRowCount(), 1);
-    c.clock.set(kMoment.addSecs(1));
+    c.save();
+    QCOMPARE(c.count("select count(*) from lsdj where dh='20250305143008'"), 1);
+    QCOMPARE(c.lines()->dataRowCount(), 0);
+    // A number the operator typed is his: a taken one is refused, the order stays.
+    c.addBusiness("12寸");
+    c.typeCash("40");
     c.edit(1010)->setText("20250305143008");
     c.save();
+    QCOMPARE(c.prompter.lastText(), QString("已有重复的单号，请检查当前电脑的日期是否正确？"));
     QCOMPARE(c.count("select count(*) from lsdj"), 2);
+    QCOMPARE(c.lines()->dataRowCount(), 1);
+    c.edit(1010)->setText("20250305143009");
+    c.save();
+    QCOMPARE(c.count("select count(*) from lsdj"), 3);
 }
 
 void OrderScreenTest::emptyNumberKeepsOrder() {
@@ -455,8 +463,7 @@ void OrderScreenTest::emptyNumberKeepsOrder() {
 
 void OrderScreenTest::failedSaveWritesNothing() {
     Counter c;
-    c.db.exec("create trigger broken before insert on djmx when new.ywmc='12寸' begin "
-              "select raise(abort, 'disk I/O error'); end");
+    installFailingTrigger(c.db, "broken", "insert", "djmx", "new.ywmc='12寸'", "disk I/O error");
     c.chooseCustomer("王五");
     c.addBusiness("10寸");
     c.addBusiness("12寸");

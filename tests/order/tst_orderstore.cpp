@@ -104,17 +104,18 @@ void OrderStoreTest::payFromDeposit() {
     FreshDatabase f;
     payIn(f.db, "王五", 100);
     OrderRepository orders(f.db);
-    const auto balance = orders.store(header("20250305143007", "王五", "100.00", "8", "92.00"),
-                                      {line("a", "100.00")}, DepositPayment{"92.00", "小李"});
-    QCOMPARE(balance.value(), QString("8.00"));
-    QSqlQuery q =
-        f.db.exec("select lx, je, ye, jsr, sj from yck where kh=? order by bh desc", {"王五"});
+    const StoreResult stored =
+        orders.store(header("20250305143007", "王五", "100.00", "8", "92.00"),
+                     {line("a", "100.00")}, DepositPayment{"92.00", "小李"});
+    QCOMPARE(stored.newBalance.value(), QString("8.00"));
+    QCOMPARE(stored.number, QString("20250305143007"));
+    Rows q = f.db.rows("select lx, je, ye, jsr, sj from yck where kh=? order by bh desc", {"王五"});
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), QString("订单[20250305143007]支付"));
-    QCOMPARE(q.value(1).toString(), QString("-92.00"));
-    QCOMPARE(q.value(2).toString(), QString("8.00"));
-    QCOMPARE(q.value(3).toString(), QString("小李"));
-    QCOMPARE(q.value(4).toString(), QString("2025-03-05 14:30:07"));
+    QCOMPARE(q.text(0), QString("订单[20250305143007]支付"));
+    QCOMPARE(q.text(1), QString("-92.00"));
+    QCOMPARE(q.text(2), QString("8.00"));
+    QCOMPARE(q.text(3), QString("小李"));
+    QCOMPARE(q.text(4), QString("2025-03-05 14:30:07"));
     QCOMPARE(DepositLedger(f.db).shownBalance("王五"), QString("8.00"));
 }
 
@@ -149,10 +150,14 @@ void OrderStoreTest::depositRefusals() {
 void OrderStoreTest::figuresOutOfBoundsAreNotStored_data() {
     QTest::addColumn<QString>("subtotal");
     QTest::addColumn<QString>("cash");
-    QTest::newRow("a line's inf") << "inf" << "10";
-    QTest::newRow("a line of 1e308") << "1e308" << "10";
-    QTest::newRow("a line beyond 1e9") << "1000000000.01" << "10";
-    QTest::newRow("cash of 1e20") << "10" << "1e20";
+    QTest::newRow("a line's inf") << "inf"
+                                  << "10";
+    QTest::newRow("a line of 1e308") << "1e308"
+                                     << "10";
+    QTest::newRow("a line beyond 1e9") << "1000000000.01"
+                                       << "10";
+    QTest::newRow("cash of 1e20") << "10"
+                                  << "1e20";
 }
 
 void OrderStoreTest::figuresOutOfBoundsAreNotStored() {
@@ -195,8 +200,7 @@ void OrderStoreTest::duplicateFoundBeforeMoneyMoves() {
 void OrderStoreTest::failedLineWritesNothing() {
     FreshDatabase f;
     payIn(f.db, "王五", 100);
-    f.db.exec("create trigger no_lines before insert on djmx when new.ywmc='坏' begin "
-              "select raise(abort, 'disk full'); end");
+    installFailingTrigger(f.db, "no_lines", "insert", "djmx", "new.ywmc='坏'", "disk full");
     OrderRepository orders(f.db);
     try {
         orders.store(header("9", "王五", "30.00", "", "30"), {line("好", "10"), line("坏", "20")},
@@ -217,10 +221,14 @@ void OrderStoreTest::storeManyWritesAllOrNothing_data() {
     QTest::addColumn<QString>("secondNumber");
     QTest::addColumn<QString>("secondSubtotal");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("both orders") << "2" << "20" << true;
-    QTest::newRow("a line of the second fails") << "2" << "坏" << false;
-    QTest::newRow("the first number again") << "1" << "20" << false;
-    QTest::newRow("a figure out of bounds") << "2" << "1e308" << false;
+    QTest::newRow("both orders") << "2"
+                                 << "20" << true;
+    QTest::newRow("a line of the second fails") << "2"
+                                                << "坏" << false;
+    QTest::newRow("the first number again") << "1"
+                                            << "20" << false;
+    QTest::newRow("a figure out of bounds") << "2"
+                                            << "1e308" << false;
 }
 
 // A bulk write is one transaction: the first order goes when the second fails.
@@ -229,8 +237,7 @@ void OrderStoreTest::storeManyWritesAllOrNothing() {
     QFETCH(QString, secondSubtotal);
     QFETCH(bool, stored);
     FreshDatabase f;
-    f.db.exec("create trigger no_lines before insert on djmx when new.xj='坏' begin "
-              "select raise(abort, 'disk full'); end");
+    installFailingTrigger(f.db, "no_lines", "insert", "djmx", "new.xj='坏'", "disk full");
     OrderRepository orders(f.db);
     try {
         orders.storeMany({{header("1", "王五", "10.00", "", "10"), {line("好", "10.00")}},
@@ -288,11 +295,10 @@ void OrderStoreTest::deleteRemovesHeaderAndLines() {
     orders.store(header("1", "李四", "50.00", "", "0"), {line("a", "50")}, std::nullopt);
     orders.store(header("2", "李四", "20.00", "", "0"), {line("b", "20")}, std::nullopt);
     QCOMPARE(Accounts::totalDebtText(f.db, "李四"), QString("-70.00"));
-    f.db.exec("create trigger keep_lines before delete on djmx begin "
-              "select raise(abort, 'locked'); end");
+    installFailingTrigger(f.db, "keep_lines", "delete", "djmx", "", "locked");
     QVERIFY_THROWS_EXCEPTION(DbError, orders.remove("1"));
     QCOMPARE(count(f.db, "select count(*) from lsdj"), 2); // header kept with its lines
-    f.db.exec("drop trigger keep_lines");
+    dropFailingTrigger(f.db, "keep_lines", "djmx");
     orders.remove("1");
     QCOMPARE(count(f.db, "select count(*) from lsdj"), 1);
     QCOMPARE(count(f.db, "select count(*) from djmx"), 1);

@@ -302,8 +302,7 @@ void CustomPriceTest::failedWriteStoresNothing_data() {
 void CustomPriceTest::failedWriteStoresNothing() {
     QFETCH(bool, batch);
     PriceShop shop;
-    shop.db.exec("create trigger stop before update on ywkd when new.yw='7寸' begin "
-                 "select raise(abort, 'locked'); end");
+    installFailingTrigger(shop.db, "stop", "update", "ywkd", "new.yw='7寸'", "locked");
     CCustomPriceDlg dialog(shop.context, "张三");
     dialog.show();
     findCtrl<QCheckBox>(&dialog, 1018)->click();

@@ -286,8 +286,7 @@ void PriceDialogsTest::deleteBusinessKeepsNumbers() {
 
 void PriceDialogsTest::failedAddStoresNothing() {
     PriceShop shop;
-    shop.db.exec("create trigger stop before insert on ywkd when new.kh='李四' begin "
-                 "select raise(abort, 'disk full'); end");
+    installFailingTrigger(shop.db, "stop", "insert", "ywkd", "new.kh='李四'", "disk full");
     CBusinessPriceDlg dialog(shop.context);
     const QStringList before = gridRows(dialog.grid());
     enterBusiness(dialog, "相册", "16寸", "本", "80");

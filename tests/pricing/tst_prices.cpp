@@ -142,8 +142,7 @@ void PricesTest::specialPricesFollowTheirRows() {
 
     const QList<MaterialPrice> none = prices.materialRows("张三");
     QVERIFY(none.isEmpty());
-    f.db.exec("create trigger stop before update on ywkd when new.yw='6寸' begin "
-              "select raise(abort, 'locked'); end");
+    installFailingTrigger(f.db, "stop", "update", "ywkd", "new.yw='6寸'", "locked");
     QVERIFY_THROWS_EXCEPTION(DbError,
                              prices.setSpecialPrices(PriceRepository::Table::Business,
                                                      {{rows[2].rowId, "9"}, {rows[1].rowId, "9"}}));

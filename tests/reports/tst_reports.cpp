@@ -290,6 +290,8 @@ void ReportsTest::historyShowsStoredTimes_data() {
 
 void ReportsTest::historyShowsStoredTimes() {
     // Old databases and other programs did not always write the one form.
+    if (TestEngine::onServer())
+        QSKIP("a server's date-time column holds real moments only");
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     FreshDatabase f;

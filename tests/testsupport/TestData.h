@@ -1,19 +1,30 @@
 #pragma once
 
-#include "store/DataStore.h"
 #include "store/Database.h"
+#include "store/DataStore.h"
 
 #include <QTemporaryDir>
 
 class QWidget;
 
-// A fresh, empty data folder that disappears with the test.
+// The engine the tests run on: SQLite files, unless PAVO_TEST_ENGINE is
+// "postgresql"; then every data folder's database is a new database on the
+// test server that PAVO_TEST_PG names (scripts/test.sh starts one).
+namespace TestEngine {
+bool onServer();
+} // namespace TestEngine
+
+// A fresh, empty data folder that disappears with the test. On the server
+// engine its database is a new, empty database on the server.
 class TempDataFolder {
 public:
     TempDataFolder();
+    ~TempDataFolder();
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
-    DataFolderFiles files() const { return DataFolderFiles(m_dir.path()); }
+    DataFolderFiles files() const;
+    // The database URL for `--database`, empty on SQLite.
+    const QString& databaseUrl() const { return m_databaseUrl; }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 
     // Writes raw bytes to a file of the folder.
@@ -22,6 +33,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_databaseUrl;
+    QString m_serverName;
 };
 
 // A data folder with a new, upgraded database open on it.
@@ -45,3 +58,11 @@ QWidget* findByCtrlId(QWidget* root, int id);
 template <typename T> T* findCtrl(QWidget* root, int id) {
     return qobject_cast<T*>(findByCtrlId(root, id));
 }
+
+// Makes the engine refuse a row change, as a full disk or a lock would:
+// `when` is "insert", "update" or "delete" on `table`, `condition` a test on
+// the row (new.ywmc='坏'), empty for every row; `message` the engine's
+// text. For tests of rollbacks.
+void installFailingTrigger(Database& db, const QString& name, const QString& when,
+                           const QString& table, const QString& condition, const QString& message);
+void dropFailingTrigger(Database& db, const QString& name, const QString& table);

@@ -42,7 +42,8 @@ int runBackup(QStringList arguments, ToolIo io) {
         io.err << "usage: pavotool backup [--data-dir DIR] [--to FOLDER]\n";
         return 2;
     }
-    const DataFolderFiles files(DataFolder::resolve(option));
+    DataFolderFiles files(DataFolder::resolve(option));
+    files.setDatabaseUrl(io.database);
     if (target.isEmpty())
         target = BackupSettings::folder(files);
     // A scheduler must not create an empty database where none was.

@@ -8,6 +8,7 @@
 struct ToolIo {
     QTextStream& out;
     QTextStream& err;
+    QString database; // --database URL: the server database instead of the folder's file
 };
 
 using ToolCommand = int (*)(QStringList arguments, ToolIo io);

@@ -607,7 +607,8 @@ int runGenDemo(QStringList arguments, ToolIo io) {
         io.err << kUsage;
         return 2;
     }
-    const DataFolderFiles files(DataFolder::resolve(options->folder));
+    DataFolderFiles files(DataFolder::resolve(options->folder));
+    files.setDatabaseUrl(io.database);
     Database db;
     try {
         DataStore::open(db, files);

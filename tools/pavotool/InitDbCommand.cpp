@@ -1,10 +1,8 @@
 #include "Commands.h"
 
 #include "app/DataFolder.h"
-#include "store/DataStore.h"
 #include "store/Database.h"
-
-#include <QDir>
+#include "store/DataStore.h"
 
 int runInitDb(QStringList arguments, ToolIo io) {
     QString error;
@@ -13,7 +11,8 @@ int runInitDb(QStringList arguments, ToolIo io) {
         io.err << "usage: pavotool init-db [--data-dir DIR]\n";
         return 2;
     }
-    const DataFolderFiles files(DataFolder::resolve(option));
+    DataFolderFiles files(DataFolder::resolve(option));
+    files.setDatabaseUrl(io.database);
     Database db;
     try {
         const QStringList messages = DataStore::open(db, files);
@@ -26,6 +25,6 @@ int runInitDb(QStringList arguments, ToolIo io) {
         io.err << DataStore::connectionFailedText() << '\n' << e.text() << '\n';
         return 1;
     }
-    io.out << QDir::toNativeSeparators(files.databasePath()) << '\n';
+    io.out << db.location().url() << '\n';
     return 0;
 }

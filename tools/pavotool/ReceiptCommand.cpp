@@ -79,7 +79,8 @@ int runReceipt(QStringList arguments, ToolIo io) {
         io.err << kUsage;
         return 2;
     }
-    const DataFolderFiles files(DataFolder::resolve(folderOption));
+    DataFolderFiles files(DataFolder::resolve(folderOption));
+    files.setDatabaseUrl(io.database);
     Database db;
     StoredReceiptValues values;
     try {

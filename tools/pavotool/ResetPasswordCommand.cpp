@@ -40,9 +40,10 @@ int runResetPassword(QStringList arguments, ToolIo io) {
         io.err << kUsage;
         return 2;
     }
-    const DataFolderFiles files(DataFolder::resolve(option));
+    DataFolderFiles files(DataFolder::resolve(option));
+    files.setDatabaseUrl(io.database);
     // A mistyped folder must not end up holding a new database.
-    if (!QFileInfo::exists(files.databasePath())) {
+    if (files.databaseUrl().isEmpty() && !QFileInfo::exists(files.databasePath())) {
         io.err << "重置密码失败：找不到数据库 " << QDir::toNativeSeparators(files.databasePath())
                << '\n';
         return 1;

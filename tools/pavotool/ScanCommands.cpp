@@ -35,9 +35,9 @@ bool takeValue(QStringList* args, const QString& name, QString* value) {
     return true;
 }
 
-bool openData(const QString& dataDir, Database* db, ToolIo io) {
+bool openData(const DataFolderFiles& files, Database* db, ToolIo io) {
     try {
-        DataStore::open(*db, DataFolderFiles(DataFolder::resolve(dataDir)));
+        DataStore::open(*db, files);
         return true;
     } catch (const DbError& e) {
         io.err << DataStore::connectionFailedText() << '\n' << e.text() << '\n';
@@ -84,10 +84,11 @@ int runScan(QStringList args, ToolIo io) {
         return 2;
     }
 
+    DataFolderFiles files(DataFolder::resolve(o.dataDir));
+    files.setDatabaseUrl(io.database);
     Database db;
-    if (!openData(o.dataDir, &db, io))
+    if (!openData(files, &db, io))
         return 1;
-    const DataFolderFiles files(DataFolder::resolve(o.dataDir));
     PriceRepository prices(db);
     ScanDefaults defaults;
     for (const MaterialPrice& m : prices.materials(prices.ownerFor(o.customer)))
@@ -135,10 +136,11 @@ int runBusinessScan(QStringList args, ToolIo io) {
         io.err << "no such folder: " << folder << '\n';
         return 2;
     }
+    DataFolderFiles files(DataFolder::resolve(dataDir));
+    files.setDatabaseUrl(io.database);
     Database db;
-    if (!openData(dataDir, &db, io))
+    if (!openData(files, &db, io))
         return 1;
-    const DataFolderFiles files(DataFolder::resolve(dataDir));
     const QList<BusinessEntry> entries =
         LoadBusinessList(db, PriceRepository(db).ownerFor(customer));
     BusinessScanList list;

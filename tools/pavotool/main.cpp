@@ -1,3 +1,4 @@
+#include "app/DataFolder.h"
 #include "Commands.h"
 #include "ToolApplication.h"
 
@@ -27,7 +28,8 @@ const Entry kCommands[] = {
 };
 
 void printUsage(QTextStream& err) {
-    err << "usage: pavotool COMMAND [options]\ncommands:\n";
+    err << "usage: pavotool COMMAND [--database postgresql://USER@HOST:PORT/NAME] [options]\n"
+           "commands:\n";
     for (const Entry& e : kCommands)
         err << "  " << e.usage << '\n';
 }
@@ -50,9 +52,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString name = arguments.takeFirst();
+    QString error;
+    const QString database = DataFolder::takeValue(&arguments, QStringLiteral("--database"),
+                                                   QStringLiteral("a URL"), &error);
+    if (!error.isEmpty()) {
+        err << error << '\n';
+        return 2;
+    }
     for (const Entry& e : kCommands) {
         if (name == QLatin1String(e.name)) {
-            const int code = e.run(arguments, ToolIo{out, err});
+            const int code = e.run(arguments, ToolIo{out, err, database});
             out.flush();
             err.flush();
             return code;
