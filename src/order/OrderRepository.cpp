@@ -131,14 +131,21 @@ bool sameLines(const QList<OrderLine>& a, const QList<OrderLine>& b) {
 } // namespace
 
 QString OrderRepository::nextFreeNumber(const QString& taken) {
-    // A drawn number is the time to the second, all digits: the next one
-    // up. Any other text gets a counter behind it.
+    // A drawn number is the time to the second, all digits: the one after
+    // the highest stored number of its length from there on (digits of one
+    // length sort as numbers do). Any other text gets a counter behind it.
     bool digits = !taken.isEmpty() && taken.size() <= 18;
     for (QChar c : taken)
         digits = digits && c.isDigit() && c.unicode() < 128;
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = digits ? QString::number(taken.toLongLong() + n)
-                                         : taken + u'-' + QString::number(n + 1);
+    if (digits) {
+        const QString highest =
+            m_db.scalar(QStringLiteral("select max(dh) from lsdj where dh>=? and length(dh)=?"),
+                        {taken, int(taken.size())})
+                .toString();
+        return QString::number(highest.toLongLong() + 1).rightJustified(taken.size(), u'0');
+    }
+    for (int n = 2;; ++n) {
+        const QString candidate = taken + u'-' + QString::number(n);
         if (!numberExists(candidate))
             return candidate;
     }
