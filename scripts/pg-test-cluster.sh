@@ -49,7 +49,7 @@ start() {
         --locale=C --no-sync >"$dir/initdb.log" 2>&1 ||
         { cat "$dir/initdb.log" >&2; exit 1; }
     as_owner "$owner" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-        -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c max_connections=60" \
+        -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c max_connections=200" \
         start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     echo "export PAVO_TEST_PG_DIR='$dir'"
     echo "export PAVO_TEST_PG='postgresql://postgres@/postgres?host=$dir&port=$port'"

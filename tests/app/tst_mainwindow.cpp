@@ -39,8 +39,8 @@ const QDateTime kMoment(QDate(2025, 3, 5), QTime(9, 30, 7));
 // One run of the program on a data folder: the window, its context and the
 // scripted prompts and dialogs.
 struct Run {
-    explicit Run(const QString& folder)
-        : clock(kMoment), context(DataFolderFiles(folder), db, prompter, clock) {
+    explicit Run(const TempDataFolder& folder)
+        : clock(kMoment), context(folder.files(), db, prompter, clock) {
         context.runModal = dialogs.runner();
         window = std::make_unique<COrderEntryDlg>(context);
     }
@@ -132,7 +132,7 @@ private slots:
 
 void TestMainWindow::startsLoggedInWithGreetingAndOperator() {
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     QCOMPARE(run.start(), COrderEntryDlg::Start::Running);
     COrderEntryDlg& window = *run.window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Pavo影楼冲印开单软件 V4.3"));
@@ -163,7 +163,7 @@ void TestMainWindow::startsLoggedInWithGreetingAndOperator() {
 
 void TestMainWindow::controlsCarryTheirNumbers() {
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     const int ids[] = {1005, 1006, 1007, 1076, 1019, 1021, 1101, 1022, 2,    1003, 1000, 1001, 1002,
                        1011, 1077, 1004, 1015, 1008, 1020, 1103, 1089, 1012, 1013, 1023, 1045, 1009,
@@ -224,7 +224,7 @@ void TestMainWindow::menuHoldsEveryItem() {
     QFETCH(int, id);
     QFETCH(QString, text);
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     QAction* action = menuAction(run.window.get(), id);
     QVERIFY(action);
     QCOMPARE(action->text(), text);
@@ -284,7 +284,7 @@ void TestMainWindow::commandTestsOnlyItsOwnFlag() {
     QFETCH(int, id);
     QFETCH(int, flag);
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     QCOMPARE(run.start(), COrderEntryDlg::Start::Running);
     int calls = 0;
     run.window->commands().setHandler(id, [&calls] { ++calls; });
@@ -337,7 +337,7 @@ void TestMainWindow::failedLoginEndsWithoutQuestion() {
     QFETCH(bool, cancel);
     QFETCH(QString, message);
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.dialogs.then([&](QDialog& dialog) {
         DialogDriver::type(dialog, 1011, name);
         DialogDriver::type(dialog, 1010, password);
@@ -374,12 +374,12 @@ void TestMainWindow::lastRowOfALoginNameWins() {
         operators.setPassword(secondId, QStringLiteral("two"));
     }
     {
-        Run run(folder.path());
+        Run run(folder);
         QCOMPARE(run.start(QStringLiteral("收银员"), QStringLiteral("one")),
                  COrderEntryDlg::Start::LoginFailed);
         QCOMPARE(run.prompter.lastText(), QStringLiteral("密码不正确，登录失败！"));
     }
-    Run run(folder.path());
+    Run run(folder);
     QCOMPARE(run.start(QStringLiteral("收银员"), QStringLiteral("two")),
              COrderEntryDlg::Start::Running);
     QVERIFY(run.context.session.has(Permission::BusinessPrices));
@@ -412,7 +412,7 @@ void TestMainWindow::loginWithTheInitialPasswordAsksForANewOne() {
         OperatorRepository(db).add(clerk);
         UserAdmin::resetToInitialPassword(db, clerk.login, QStringLiteral("835"));
     }
-    Run run(folder.path());
+    Run run(folder);
     run.dialogs.then(DialogDriver::logIn(login, QStringLiteral("835")));
     QStringList titles;
     bool oldPasswordLocked = false;
@@ -446,7 +446,7 @@ void TestMainWindow::closeBoxAsks_data() {
 void TestMainWindow::closeBoxAsks() {
     QFETCH(bool, yes);
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     OrderLine photo;
     photo.at(OrderLine::Category) = QStringLiteral("相片");
@@ -475,7 +475,7 @@ void TestMainWindow::escAndExitButtonLeaveWithoutQuestion_data() {
 void TestMainWindow::escAndExitButtonLeaveWithoutQuestion() {
     QFETCH(bool, escape);
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     if (escape)
         QTest::keyClick(run.window.get(), Qt::Key_Escape);
@@ -490,7 +490,7 @@ void TestMainWindow::escAndExitButtonLeaveWithoutQuestion() {
 
 void TestMainWindow::enterDoesNothing() {
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     int saves = 0;
     run.window->commands().setHandler(1041, [&saves] { ++saves; });
@@ -526,7 +526,7 @@ void TestMainWindow::enterAnswersAQuestionsDefault() {
 
 void TestMainWindow::cashierKeysAreShownAndMenusOpenFromTheKeyboard() {
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     // Each key is on its menu item and in the tooltip of its control.
     const QList<std::tuple<int, int, const char*>> keys = {
@@ -582,7 +582,7 @@ QStringList unnamedBoxes(QWidget* window) {
 
 void TestMainWindow::everyBoxIsNamedByItsLabel() {
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     QCOMPARE(unnamedBoxes(run.window.get()), QStringList());
     const QList<QPair<int, const char*>> named = {{1011, "业务类别"}, {1040, "客户名称"},
@@ -609,7 +609,7 @@ void TestMainWindow::everyBoxIsNamedByItsLabel() {
 void TestMainWindow::columnWidthsSurviveARestart() {
     TempDataFolder folder;
     {
-        Run run(folder.path());
+        Run run(folder);
         run.start();
         CGridCtrl* grid = run.window->orderPanel()->orderGrid();
         QCOMPARE(grid->columnWidth(0), 40);
@@ -628,7 +628,7 @@ void TestMainWindow::columnWidthsSurviveARestart() {
     QCOMPARE(ProfileFile(folder.files().bakIni()).readString("ColWidth", "col3"),
              QStringLiteral("150"));
     QVERIFY(!folder.readFile("Bak.ini").contains("col0"));
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     CGridCtrl* grid = run.window->orderPanel()->orderGrid();
     QCOMPARE(grid->columnWidth(0), 40);
@@ -652,7 +652,7 @@ void TestMainWindow::automaticBackupAtExit() {
     TempDataFolder folder;
     const QString backupFolder = folder.filePath(QStringLiteral("nested/levels/bak"));
     folder.writeFile("Bak.ini", QString::fromLatin1(settings).arg(backupFolder).toUtf8());
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     QTest::keyClick(run.window.get(), Qt::Key_Escape);
     QVERIFY(run.prompter.shown().isEmpty());
@@ -671,7 +671,7 @@ void TestMainWindow::failedAutomaticBackupIsShown() {
     folder.writeFile("Bak.ini", QStringLiteral("[BakSeting]\r\nAutoBak=1\r\nBakPath=%1\r\n")
                                     .arg(folder.filePath("blocker/bak"))
                                     .toUtf8());
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     QTest::keyClick(run.window.get(), Qt::Key_Escape);
     QVERIFY(!run.window->isVisible());
@@ -682,9 +682,11 @@ void TestMainWindow::failedAutomaticBackupIsShown() {
 }
 
 void TestMainWindow::unreadableDatabaseLeavesAnEmptyWindow() {
+    if (TestEngine::onServer())
+        QSKIP("a damaged file is the embedded database's failure");
     TempDataFolder folder;
     folder.writeFile("mydb.mdb", QByteArray("this is not a database file, just text").repeated(50));
-    Run run(folder.path());
+    Run run(folder);
     QCOMPARE(run.window->initialise(), COrderEntryDlg::Start::NoDatabase);
     // The fixed line, then why.
     QCOMPARE(run.prompter.texts().size(), 1);
@@ -699,7 +701,7 @@ void TestMainWindow::unreadableDatabaseLeavesAnEmptyWindow() {
 
 void TestMainWindow::helpOpensTheShippedGuide() {
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     QList<QUrl> opened;
     run.context.openUrl = [&opened](const QUrl& url) {
@@ -722,7 +724,7 @@ void TestMainWindow::helpOpensTheShippedGuide() {
 
 void TestMainWindow::aboutAndChangePasswordOpenTheirDialogs() {
     TempDataFolder folder;
-    Run run(folder.path());
+    Run run(folder);
     run.start();
     QString shownName;
     run.dialogs.then(

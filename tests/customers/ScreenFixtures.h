@@ -47,9 +47,9 @@ inline void storeDebts(Database& db, const QString& customer, const QStringList&
 
 inline QStringList column(Database& db, const QString& sql) {
     QStringList list;
-    QSqlQuery q = db.exec(sql);
+    Rows q = db.rows(sql);
     while (q.next())
-        list.append(q.value(0).toString());
+        list.append(q.text(0));
     return list;
 }
 

@@ -286,7 +286,7 @@ void OrderScreenTest::saveInCash() {
     QCOMPARE(q.value(3).toString(), QString("8"));
     QCOMPARE(q.value(4).toString(), QString("100"));
     QCOMPARE(q.value(5).toString(), QString("加急"));
-    QCOMPARE(q.value(6).toString(), QString("2025-03-05 14:30:07"));
+    QCOMPARE(c.db.scalar("select sj from lsdj").toString(), QString("2025-03-05 14:30:07"));
     QCOMPARE(c.count("select count(*) from djmx where dh='20250305143007'"), 2);
     // The next order starts; the discount and the customer stay.
     QCOMPARE(c.lines()->dataRowCount(), 0);

@@ -61,6 +61,9 @@ private Q_SLOTS:
     void storeManyWritesAllOrNothing_data();
     void storeManyWritesAllOrNothing();
     void resaveReplacesStoredVersion();
+    void resaveOfAnOrderChangedElsewhereIsRefused_data();
+    void resaveOfAnOrderChangedElsewhereIsRefused();
+    void takenDrawnNumberGoesToTheNextFree();
     void navigationByEntryOrder();
     void deleteRemovesHeaderAndLines();
     void debtQueryReadsTextNumbers();
@@ -267,6 +270,63 @@ void OrderStoreTest::resaveReplacesStoredVersion() {
     QCOMPARE(count(f.db, "select count(*) from lsdj"), 1);
     QCOMPARE(orders.lines("5").size(), 1);
     QCOMPARE(orders.loadByNumber("5")->total, QString("10.00"));
+}
+
+void OrderStoreTest::resaveOfAnOrderChangedElsewhereIsRefused_data() {
+    QTest::addColumn<QString>("elsewhere"); // what another counter did after the load
+    QTest::newRow("nothing") << "";
+    QTest::newRow("wrote part of its debt off") << "update lsdj set xs='25' where dh='5'";
+    QTest::newRow("changed a line") << "update djmx set xj='9' where dh='5' and xj='20'";
+    QTest::newRow("deleted it") << "delete from lsdj where dh='5'";
+}
+
+void OrderStoreTest::resaveOfAnOrderChangedElsewhereIsRefused() {
+    QFETCH(QString, elsewhere);
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    orders.store(header("5", "张三", "30.00", "", "0"), {line("a", "10"), line("b", "20")},
+                 std::nullopt);
+    SaveBasis loaded{false, orders.loadByNumber("5"), orders.lines("5")};
+    if (!elsewhere.isEmpty()) {
+        Database other; // another counter
+        DataStore::open(other, f.folder.files());
+        other.exec(elsewhere);
+    }
+    const auto resave = [&] {
+        orders.store(header("5", "张三", "10.00", "", "10"), {line("a", "10")}, std::nullopt, "5",
+                     loaded);
+    };
+    if (elsewhere.isEmpty()) {
+        resave();
+        QCOMPARE(orders.loadByNumber("5")->total, QString("10.00"));
+        return;
+    }
+    try {
+        resave();
+        QFAIL("saved over another counter's change");
+    } catch (const OrderSaveError& e) {
+        QCOMPARE(e.kind(), OrderSaveError::ChangedElsewhere);
+        QVERIFY(e.text().contains("已被其他电脑修改或删除"));
+    }
+    QCOMPARE(count(f.db, "select count(*) from djmx where xj='10'"), 1); // the old lines stay
+}
+
+void OrderStoreTest::takenDrawnNumberGoesToTheNextFree() {
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    orders.store(header("20250305143007", "张三", "1", "", "1"), {}, std::nullopt);
+    orders.store(header("20250305143009", "张三", "1", "", "1"), {}, std::nullopt);
+    SaveBasis drawn;
+    drawn.numberDrawn = true;
+    const StoreResult stored =
+        orders.store(header("20250305143007", "李四", "2", "", "2"), {}, std::nullopt, {}, drawn);
+    QCOMPARE(stored.number, QString("20250305143010"));
+    QCOMPARE(orders.loadByNumber("20250305143010")->customer, QString("李四"));
+    // A number the operator typed is his own: refused, nothing stored.
+    QVERIFY_THROWS_EXCEPTION(
+        OrderSaveError,
+        orders.store(header("20250305143007", "李四", "2", "", "2"), {}, std::nullopt));
+    QCOMPARE(count(f.db, "select count(*) from lsdj"), 3);
 }
 
 void OrderStoreTest::navigationByEntryOrder() {

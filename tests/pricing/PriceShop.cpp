@@ -42,7 +42,7 @@ QStringList PriceShop::materials(const QString& owner) {
         rows.append(
             QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join(
                 '/'));
-    return rows;
+    return sorted(rows);
 }
 
 void PriceShop::expectSameForEveryOwner(const QStringList& businessRows,

@@ -225,8 +225,8 @@ void ReceiptPrintTest::toolRendersStoredOrder() {
     const QString pdf = fresh.folder.filePath("out.pdf");
     QProcess tool;
     tool.start(QStringLiteral(PAVOTOOL_PATH),
-               {"receipt", "--data-dir", fresh.folder.path(), "--order", "20250305143007", "--pdf",
-                pdf, "--dpi", "300"});
+               QStringList{"receipt", "--order", "20250305143007", "--pdf", pdf, "--dpi", "300"} +
+                   fresh.folder.toolArguments());
     QVERIFY(tool.waitForFinished(120000));
     QCOMPARE(tool.exitCode(), 0);
     QVERIFY(pageCount(pdf) >= minPages);
@@ -238,7 +238,8 @@ void ReceiptPrintTest::toolRefusesUnknownOrder() {
     const QString pdf = fresh.folder.filePath("out.pdf");
     QProcess tool;
     tool.start(QStringLiteral(PAVOTOOL_PATH),
-               {"receipt", "--data-dir", fresh.folder.path(), "--order", "404", "--pdf", pdf});
+               QStringList{"receipt", "--order", "404", "--pdf", pdf} +
+                   fresh.folder.toolArguments());
     QVERIFY(tool.waitForFinished(120000));
     QCOMPARE(tool.exitCode(), 1);
     QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains("404"));
@@ -276,8 +277,9 @@ void ReceiptPrintTest::pdfTextReadsAsPrinted() {
         header.remark = chineseOrder().remark;
         OrderRepository(fresh.db).store(header, chineseOrder().lines, std::nullopt);
         const ToolRun run =
-            runProgram(QStringLiteral(PAVOTOOL_PATH), {"receipt", "--data-dir", fresh.folder.path(),
-                                                       "--order", "20250305143007", "--pdf", pdf});
+            runProgram(QStringLiteral(PAVOTOOL_PATH),
+                       QStringList{"receipt", "--order", "20250305143007", "--pdf", pdf} +
+                           fresh.folder.toolArguments());
         QCOMPARE(run.exitCode, 0);
     }
     const QString text = pdfText(pdf);

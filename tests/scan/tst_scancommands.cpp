@@ -67,13 +67,15 @@ void ScanCommandsTest::areaScanOfAFolder() {
     photos.writeFile("客户A/sub/c.jpg", jpegCm(20, 30));
 
     const QString folder = photos.filePath("客户A");
-    ToolRun run = runTool({"scan", folder, "--merge", "all", "--subfolders", "--customer", "张三",
-                           "--data-dir", data.path()});
+    ToolRun run = runTool(
+        QStringList{"scan", folder, "--merge", "all", "--subfolders", "--customer", "张三"} +
+        data.toolArguments());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines, QStringList({"相纸\t10.00\t15.00\t30.00\t3\t0.0450\t1.35\t客户A/a.jpg",
                                      "相纸\t20.00\t30.00\t30.00\t1\t0.0600\t1.80\tsub/c.jpg",
                                      "TOTAL\t4\t0.1050\t3.15"}));
-    run = runTool({"scan", folder, "--type", "背胶", "--level", "0", "--data-dir", data.path()});
+    run = runTool(QStringList{"scan", folder, "--type", "背胶", "--level", "0"} +
+                  data.toolArguments());
     QCOMPARE(run.lines, QStringList({"背胶\t10.00\t15.00\t80.00\t1\t0.0150\t1.20\ta.jpg",
                                      "背胶\t15.00\t10.00\t80.00\t2\t0.0300\t2.40\tb 2张.jpg",
                                      "TOTAL\t3\t0.0450\t3.60"}));
@@ -91,7 +93,7 @@ void ScanCommandsTest::businessScanOfAFolder() {
     QList<QStringList> rules{{"婚纱", "相册", "12寸"}};
     QVERIFY(ListFile(data.files().businessRuleFile(), 3).save(rules));
     const ToolRun run =
-        runTool({"business-scan", work.filePath("张三"), "--data-dir", data.path()});
+        runTool(QStringList{"business-scan", work.filePath("张三")} + data.toolArguments());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines,
              QStringList(

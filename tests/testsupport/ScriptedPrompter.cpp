@@ -7,8 +7,7 @@ QStringList ScriptedPrompter::texts() const {
     return list;
 }
 
-void ScriptedPrompter::inform(QWidget*, const QString& caption, const QString& text,
-                              bool warning) {
+void ScriptedPrompter::inform(QWidget*, const QString& caption, const QString& text, bool warning) {
     m_shown.append({warning ? QStringLiteral("warning") : QStringLiteral("inform"), caption, text});
 }
 
@@ -18,7 +17,9 @@ bool ScriptedPrompter::ask(QWidget*, const QString& caption, const QString& text
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 
-QString ScriptedPrompter::nextFile() { return m_files.isEmpty() ? QString() : m_files.dequeue(); }
+QString ScriptedPrompter::nextFile() {
+    return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
 
 QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString&,
                                        const QString&) {

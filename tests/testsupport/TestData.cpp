@@ -68,6 +68,13 @@ TempDataFolder::~TempDataFolder() {
             QStringLiteral("drop database if exists %1 with (force)").arg(m_serverName));
 }
 
+QStringList TempDataFolder::toolArguments() const {
+    QStringList arguments{QStringLiteral("--data-dir"), m_dir.path()};
+    if (!m_databaseUrl.isEmpty())
+        arguments += {QStringLiteral("--database"), m_databaseUrl};
+    return arguments;
+}
+
 DataFolderFiles TempDataFolder::files() const {
     DataFolderFiles files(m_dir.path());
     files.setDatabaseUrl(m_databaseUrl);

@@ -25,6 +25,9 @@ public:
     DataFolderFiles files() const;
     // The database URL for `--database`, empty on SQLite.
     const QString& databaseUrl() const { return m_databaseUrl; }
+    // "--data-dir FOLDER", and "--database URL" on the server: what a
+    // command of pavotool needs to work on this folder's shop.
+    QStringList toolArguments() const;
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 
     // Writes raw bytes to a file of the folder.
