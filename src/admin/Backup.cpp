@@ -1,6 +1,7 @@
 #include "admin/Backup.h"
 
 #include "admin/BackupFolder.h"
+#include "admin/ServerBackup.h"
 #include "store/Database.h"
 
 #include <QFile>
@@ -81,6 +82,8 @@ QString BackupDatabase(Database& db, const QString& folder, const QDateTime& mom
                        DamagedCopy damaged) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未打开，无法备份"));
+    if (db.isServer())
+        return BackupServerDatabase(db.location(), folder, moment);
     sqlite3* source = sqliteHandle(db);
     if (!sqlite3_get_autocommit(source))
         throw DbError(QStringLiteral("数据库正在写入，稍后再试"));

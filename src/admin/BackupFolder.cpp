@@ -37,7 +37,7 @@ bool processIsRunning(qint64 pid) {
 // next backup into the folder removes those whose writer is gone.
 void removeLeftOverParts(const QDir& dir) {
     static const QRegularExpression partName(
-        QStringLiteral("^\\d{14}\\.mdb\\.(\\d+)\\.part$"));
+        QStringLiteral("^\\d{14}\\.(?:mdb|dump)\\.(\\d+)\\.part$"));
     const QStringList parts = dir.entryList({QStringLiteral("*.part")}, QDir::Files);
     for (const QString& part : parts) {
         const QRegularExpressionMatch match = partName.match(part);
