@@ -6,6 +6,8 @@
 #include "admin/Backup.h"
 #include "admin/CBackupDlg.h"
 #include "admin/CBackupPage.h"
+#include "admin/CRestorePage.h"
+#include "admin/Restore.h"
 #include "admin/ServerBackup.h"
 #include "app/ExitActions.h"
 #include "store/ProfileFile.h"
@@ -102,6 +104,7 @@ private slots:
     void backupRestoresToTheSameRows();
     void failedDumpLeavesNothing_data();
     void failedDumpLeavesNothing();
+    void restoreIsRefusedOnTheServer();
 };
 
 void TestServerBackup::initTestCase() {
@@ -244,6 +247,34 @@ void TestServerBackup::failedDumpLeavesNothing() {
     QVERIFY2(failure.contains(said), qPrintable(failure));
     QVERIFY2(failure.contains(QStringLiteral("没有生成备份文件")), qPrintable(failure));
     QCOMPARE(filesIn(folder), QStringList());
+}
+
+void TestServerBackup::restoreIsRefusedOnTheServer() {
+    FreshDatabase shop;
+    fillShop(shop.db);
+    const QString folder = shop.folder.filePath("bak");
+    const QString dump = BackupDatabase(shop.db, folder, kMoment);
+    shop.db.exec("insert into custominfo(kh) values('后来的')");
+    const QStringList before = shopRows(shop.db);
+
+    try {
+        RestoreDatabase(shop.db, dump, folder, kMoment);
+        QFAIL("a server database was restored");
+    } catch (const DbError& e) {
+        QCOMPARE(e.text(), ServerRestoreRefusal());
+    }
+    Screen screen(shop);
+    CRestorePage* page = screen.dialog.restorePage();
+    screen.dialog.tabs()->setCurrentWidget(page);
+    page->findChild<QLineEdit*>("backupFileEdit")->setText(dump);
+    press(page, 1006);
+    QCOMPARE(screen.prompter.texts(), QStringList{ServerRestoreRefusal()});
+    QVERIFY(ServerRestoreRefusal().contains("pg_restore"));
+    QVERIFY(screen.dialog.isVisible());
+    QVERIFY(!screen.dialog.restored());
+    QCOMPARE(shopRows(shop.db), before);
+    // No safety copy either: nothing was begun.
+    QCOMPARE(filesIn(folder), QStringList{QFileInfo(dump).fileName()});
 }
 
 QTEST_MAIN(TestServerBackup)
