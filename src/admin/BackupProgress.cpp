@@ -12,7 +12,7 @@
 
 namespace {
 
-// A dump of a small shop is over before the window would only flicker.
+// A small shop's dump is over before then: its window would only flicker.
 constexpr int kShowAfterMs = 500;
 
 } // namespace
