@@ -1,26 +1,15 @@
 #include "admin/Backup.h"
 
+#include "admin/BackupFolder.h"
+#include "admin/ServerBackup.h"
 #include "store/Database.h"
-#include "store/OwnerOnly.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#endif
-
 namespace {
-
-constexpr int kMaxCopiesPerSecond = 1000;
 
 sqlite3* sqliteHandle(Database& db) {
     sqlite3* connection = db.sqliteHandle();
@@ -79,55 +68,6 @@ void copyInto(sqlite3* source, const QString& target) {
         throw DamagedDatabaseError(verdict);
 }
 
-bool processIsRunning(qint64 pid) {
-#ifdef Q_OS_WIN
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-#else
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#endif
-}
-
-// A backup cut short by a crash or a power cut leaves its ".part" file; the
-// next backup into the folder removes those whose writer is gone.
-void removeLeftOverParts(const QDir& dir) {
-    static const QRegularExpression partName(QStringLiteral("^\\d{14}\\.mdb\\.(\\d+)\\.part$"));
-    const QStringList parts = dir.entryList({QStringLiteral("*.part")}, QDir::Files);
-    for (const QString& part : parts) {
-        const QRegularExpressionMatch match = partName.match(part);
-        if (!match.hasMatch())
-            continue;
-        const qint64 pid = match.captured(1).toLongLong();
-        if (pid == QCoreApplication::applicationPid() || !processIsRunning(pid))
-            QFile::remove(dir.filePath(part));
-    }
-}
-
-// An earlier backup is never replaced, not even one of the same second: the
-// safety copy of a restore and the automatic backup at the following exit
-// are often taken within one second of each other.
-QString settleUnderFreeName(const QString& partial, const QDir& dir, const QString& name) {
-    const QString stem = QFileInfo(name).completeBaseName();
-    const QString suffix = QFileInfo(name).suffix();
-    for (int n = 1; n <= kMaxCopiesPerSecond; ++n) {
-        const QString target =
-            dir.filePath(n == 1 ? name : QStringLiteral("%1_%2.%3").arg(stem).arg(n).arg(suffix));
-        // rename() never replaces an existing file, so two writers cannot
-        // both take one name.
-        if (QFile::rename(partial, target))
-            return target;
-        if (!QFileInfo::exists(target))
-            break;
-    }
-    QFile::remove(partial);
-    throw DbError(
-        QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(dir.filePath(name))));
-}
-
 } // namespace
 
 DamagedDatabaseError::DamagedDatabaseError(const QString& findings)
@@ -142,24 +82,15 @@ QString BackupDatabase(Database& db, const QString& folder, const QDateTime& mom
                        DamagedCopy damaged) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库未打开，无法备份"));
+    if (db.isServer())
+        return BackupServerDatabase(db.location(), folder, moment);
     sqlite3* source = sqliteHandle(db);
     if (!sqlite3_get_autocommit(source))
         throw DbError(QStringLiteral("数据库正在写入，稍后再试"));
-    if (!OwnerOnly::makeFolder(folder))
-        throw DbError(
-            QStringLiteral("无法创建备份文件夹：%1").arg(QDir::toNativeSeparators(folder)));
-    const QDir dir(folder);
-    removeLeftOverParts(dir);
     const QString name = BackupFileName(moment);
     // Written beside the target first, so that a failed copy never leaves a
-    // half-written file under a backup's name; the process number keeps a
-    // scheduled pavotool run and the program's exit backup apart.
-    const QString partial = dir.filePath(
-        QStringLiteral("%1.%2.part").arg(name).arg(QCoreApplication::applicationPid()));
-    QFile::remove(partial);
-    if (!OwnerOnly::createFile(partial))
-        throw DbError(
-            QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(partial)));
+    // half-written file under a backup's name.
+    const QString partial = BackupFolder::startPart(folder, name);
     try {
         copyInto(source, partial);
     } catch (const DamagedDatabaseError&) {
@@ -167,11 +98,11 @@ QString BackupDatabase(Database& db, const QString& folder, const QDateTime& mom
             QFile::remove(partial);
             throw;
         }
-        return settleUnderFreeName(partial, dir,
-                                   QFileInfo(name).completeBaseName() + QStringLiteral(".damaged"));
+        return BackupFolder::settle(
+            partial, folder, QFileInfo(name).completeBaseName() + QStringLiteral(".damaged"));
     } catch (const DbError&) {
         QFile::remove(partial);
         throw;
     }
-    return settleUnderFreeName(partial, dir, name);
+    return BackupFolder::settle(partial, folder, name);
 }

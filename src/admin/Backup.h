@@ -8,7 +8,8 @@
 class Database;
 
 // Copies of the shop's database, taken with SQLite's online backup while the
-// program keeps its connection open.
+// program keeps its connection open; a database on a server is dumped by the
+// server's own tool instead (ServerBackup.h).
 
 // "%04d%02d%02d%02d%02d%02d.mdb": zero padding keeps the names of different
 // moments apart and sorts them by time.
@@ -35,6 +36,8 @@ enum class DamagedCopy {
 // named "..._2.mdb", and so on. Returns the copy's path; throws
 // DamagedDatabaseError when the database is damaged (see `damaged`), DbError
 // when the copy cannot be made, or while the connection is inside a
-// transaction (the copy would hold unsaved work).
+// transaction (the copy would hold unsaved work). A database on a server is
+// dumped with BackupServerDatabase, which the connection's transaction does
+// not concern: the dump reads only what is committed.
 QString BackupDatabase(Database& db, const QString& folder, const QDateTime& moment,
                        DamagedCopy damaged = DamagedCopy::Refuse);

@@ -1,6 +1,6 @@
 #include "admin/CBackupPage.h"
 
-#include "admin/Backup.h"
+#include "admin/BackupProgress.h"
 #include "admin/BackupSettings.h"
 #include "store/DbError.h"
 #include "ui/AppContext.h"
@@ -53,7 +53,7 @@ void CBackupPage::backUpNow() {
     if (m_folder->text().isEmpty())
         return;
     try {
-        BackupDatabase(m_context.db, m_folder->text(), m_context.clock.now());
+        BackupWithProgress(this, m_context.db, m_folder->text(), m_context.clock.now());
     } catch (const DbError& e) {
         m_context.prompter.warn(this, QStringLiteral("备份失败！稍后再试。\n%1").arg(e.text()));
         return;

@@ -2,6 +2,7 @@
 
 #include "admin/BackupSettings.h"
 #include "admin/Restore.h"
+#include "store/Database.h"
 #include "store/DbError.h"
 #include "ui/AppContext.h"
 #include "ui/WidgetLook.h"
@@ -40,6 +41,11 @@ void CRestorePage::chooseFile() {
 }
 
 void CRestorePage::restoreNow() {
+    // Said before anything else: no file the operator could choose would change it.
+    if (m_context.db.isServer()) {
+        m_context.prompter.warn(this, ServerRestoreRefusal());
+        return;
+    }
     if (m_file->text().isEmpty()) {
         m_context.prompter.notice(this, QStringLiteral("请选择已备份的数据库文件。"));
         return;

@@ -131,8 +131,15 @@ void CheckBackupFile(const QString& file) {
     openCheckedBackup(file);
 }
 
+QString ServerRestoreRefusal() {
+    return QStringLiteral("数据库在数据库服务器上，不能在本软件中恢复。请在服务器上用 PostgreSQL "
+                          "的 pg_restore 恢复备份文件（见 README）。");
+}
+
 QString RestoreDatabase(Database& db, const QString& file, const QString& safetyFolder,
                         const QDateTime& moment) {
+    if (db.isServer())
+        throw DbError(ServerRestoreRefusal());
     sqlite3* live = liveHandle(db);
     if (!sqlite3_get_autocommit(live))
         throw DbError(QStringLiteral("数据库正在写入，稍后再试"));

@@ -12,10 +12,15 @@ class Database;
 // Throws DbError with the reason otherwise.
 void CheckBackupFile(const QString& file);
 
+// Why a database on a server is not restored by the program: the server's
+// own tool restores its dumps, on the server, while no counter works on it.
+QString ServerRestoreRefusal();
+
 // Restores a checked backup into the open database with SQLite's online
 // backup, after keeping the current database as a safety copy in
 // `safetyFolder`. Returns the safety copy's path; throws DbError, with the
 // open database untouched, when the file is refused (the open database itself
-// included), the connection is inside a transaction, or a step fails.
+// included), the database is on a server (ServerRestoreRefusal), the
+// connection is inside a transaction, or a step fails.
 QString RestoreDatabase(Database& db, const QString& file, const QString& safetyFolder,
                         const QDateTime& moment);

@@ -2,6 +2,7 @@
 #include "order/OrderReceiptPrint.h"
 
 #include "admin/AdminCommands.h"
+#include "admin/BackupProgress.h"
 #include "app/CAboutDlg.h"
 #include "app/CChangePwdDlg.h"
 #include "app/CLoginDlg.h"
@@ -286,7 +287,11 @@ void COrderEntryDlg::runExitActions() {
     m_exitActionsDone = true;
     if (m_context.db.isOpen()) {
         try {
-            ExitActions::runAutomaticBackup(m_context.db, m_context.files, m_context.clock.now());
+            ExitActions::runAutomaticBackup(
+                m_context.db, m_context.files, m_context.clock.now(),
+                [this](Database& db, const QString& folder, const QDateTime& moment) {
+                    return BackupWithProgress(this, db, folder, moment);
+                });
         } catch (const DbError& e) {
             m_context.prompter.warn(this, QStringLiteral("自动备份数据库失败：%1").arg(e.text()));
         }

@@ -5,10 +5,12 @@
 
 namespace ExitActions {
 
-QString runAutomaticBackup(Database& db, const DataFolderFiles& files, const QDateTime& now) {
+QString runAutomaticBackup(Database& db, const DataFolderFiles& files, const QDateTime& now,
+                           const BackupRunner& backUp) {
     if (!BackupSettings::backupAtExit(files))
         return {};
-    return BackupDatabase(db, BackupSettings::folder(files), now);
+    const QString folder = BackupSettings::folder(files);
+    return backUp ? backUp(db, folder, now) : BackupDatabase(db, folder, now);
 }
 
 } // namespace ExitActions

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class Database;
 class DataFolderFiles;
 
@@ -12,6 +14,11 @@ namespace ExitActions {
 // AutoBak is exactly 1, into the backup folder (BakPath, or the data folder's
 // "bak" while none is stored). Returns the copy's path, or the empty
 // text when no backup is due. Throws DbError when the copy fails.
-QString runAutomaticBackup(Database& db, const DataFolderFiles& files, const QDateTime& now);
+// `backUp` takes it (BackupDatabase when none is given): the window's own way
+// keeps the operator informed while a server is dumped.
+using BackupRunner =
+    std::function<QString(Database& db, const QString& folder, const QDateTime& moment)>;
+QString runAutomaticBackup(Database& db, const DataFolderFiles& files, const QDateTime& now,
+                           const BackupRunner& backUp = {});
 
 } // namespace ExitActions

@@ -2,6 +2,7 @@
 
 #include "admin/Backup.h"
 #include "admin/BackupSettings.h"
+#include "admin/ServerBackup.h"
 #include "app/DataFolder.h"
 #include "store/Database.h"
 #include "store/DataStore.h"
@@ -46,15 +47,23 @@ int runBackup(QStringList arguments, ToolIo io) {
     files.setDatabaseUrl(io.database);
     if (target.isEmpty())
         target = BackupSettings::folder(files);
-    // A scheduler must not create an empty database where none was.
-    if (!QFileInfo::exists(files.databasePath())) {
-        io.err << "备份失败：找不到数据库 " << QDir::toNativeSeparators(files.databasePath())
-               << '\n';
-        return 1;
-    }
-    Database db;
     try {
-        db.openFile(files.databasePath());
+        const DatabaseLocation location = DataStore::location(files);
+        // A server's dump reads the database as it is: no connection of the
+        // program's, which would create the tables of an empty one.
+        if (location.isServer()) {
+            const QString dump =
+                BackupServerDatabase(location, target, QDateTime::currentDateTime());
+            io.out << QDir::toNativeSeparators(dump) << '\n';
+            return 0;
+        }
+        // A scheduler must not create an empty database where none was.
+        if (!QFileInfo::exists(location.file)) {
+            io.err << "备份失败：找不到数据库 " << QDir::toNativeSeparators(location.file) << '\n';
+            return 1;
+        }
+        Database db;
+        db.openFile(location.file);
         const QString copy = BackupDatabase(db, target, QDateTime::currentDateTime());
         io.out << QDir::toNativeSeparators(copy) << '\n';
     } catch (const DbError& e) {
