@@ -656,9 +656,12 @@ void TestMainWindow::automaticBackupAtExit() {
     run.start();
     QTest::keyClick(run.window.get(), Qt::Key_Escape);
     QVERIFY(run.prompter.shown().isEmpty());
-    const QString copy = backupFolder + QStringLiteral("/20250305093007.mdb");
+    // On a server the backup is the server's own archive, of the same name.
+    const QString copy =
+        backupFolder + (TestEngine::onServer() ? QStringLiteral("/20250305093007.dump")
+                                               : QStringLiteral("/20250305093007.mdb"));
     QCOMPARE(QFileInfo::exists(copy), expected);
-    if (!expected)
+    if (!expected || TestEngine::onServer())
         return;
     Database restored;
     restored.openFile(copy);
