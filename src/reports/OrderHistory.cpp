@@ -6,7 +6,6 @@
 #include "store/FixedDecimal.h"
 #include "store/TextNumber.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,23 +54,8 @@ QByteArrayView shownStoredTime(QByteArrayView stored, char* out, QByteArray& oth
 
 } // namespace
 
-namespace {
-
-// Whole cents of a figure: exact for texts of whole cents. A stored figure
-// beyond the largest the program takes (another program's, or a damaged
-// one) counts as that largest, and one that is no number as 0, so that no
-// sum of a million orders can run past what the cents hold.
-qint64 centsOfValue(double value) {
-    if (std::isnan(value))
-        return 0;
-    using TextNumber::kLargestFigure;
-    return std::llround(std::clamp(value, -kLargestFigure, kLargestFigure) * 100.0);
-}
-
-} // namespace
-
 qint64 CentsOf(QByteArrayView money) {
-    return centsOfValue(leadingDouble(money));
+    return TextNumber::cents(leadingDouble(money));
 }
 
 void HistoryList::appendOrder(const Rows& q) {
@@ -95,7 +79,7 @@ void HistoryList::appendOrder(const Rows& q) {
     cells[Discount] = discount;
     cells[Cash] = cash;
     m_rows.appendRow(cells, ColumnCount);
-    m_amountCents += centsOfValue(totalValue); // as CentsOf(total)
+    m_amountCents += TextNumber::cents(totalValue); // as CentsOf(total)
     if (!owed.empty())
         m_owedCents += CentsOf(cells[Owed]);
 }

@@ -78,26 +78,27 @@ DatabaseLocation location(const DataFolderFiles& files) {
     return location;
 }
 
-namespace {
-
-bool serverHoldsTables(Database& db) {
-    return db.scalar(QStringLiteral("select count(*) from information_schema.tables "
-                                    "where table_schema = current_schema()"))
+bool holdsTables(Database& db) {
+    if (db.isServer())
+        return db.scalar(QStringLiteral("select count(*) from information_schema.tables "
+                                        "where table_schema = current_schema()"))
+                   .toInt() > 0;
+    return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table'"))
                .toInt() > 0;
 }
 
-QStringList openServer(Database& db, const DatabaseLocation& location,
-                       const DataFolderFiles& files) {
-    db.openServer(location);
+namespace {
+
+// A failed step leaves nothing behind on the server: the whole creation
+// and upgrade is undone and the caller reports why.
+QStringList prepareServer(Database& db, const QString& password) {
     Transaction transaction(db);
     // Two counters starting at once on an empty database: the second waits
     // here and then finds the tables the first one made.
     db.lockSchema();
-    if (!serverHoldsTables(db))
+    if (!holdsTables(db))
         Schema::createBaseTables(db);
-    // A failed step leaves nothing behind on the server: the whole upgrade
-    // is undone and the start reports why.
-    const QStringList messages = Schema::upgrade(db, initialPassword(files));
+    const QStringList messages = Schema::upgrade(db, password);
     if (!messages.isEmpty())
         throw DbError(messages.join(u'\n'));
     transaction.commit();
@@ -106,10 +107,20 @@ QStringList openServer(Database& db, const DatabaseLocation& location,
 
 } // namespace
 
+QStringList prepare(Database& db, const QString& initialPassword) {
+    if (db.isServer())
+        return prepareServer(db, initialPassword);
+    if (!holdsTables(db))
+        Schema::createBaseTables(db);
+    return Schema::upgrade(db, initialPassword);
+}
+
 QStringList open(Database& db, const DataFolderFiles& files) {
     const DatabaseLocation where = location(files);
-    if (where.isServer())
-        return openServer(db, where, files);
+    if (where.isServer()) {
+        db.openServer(where);
+        return prepare(db, initialPassword(files));
+    }
     db.openFile(files.databasePath());
     // The engine opens a file it may not write for reading only; the first
     // sale would then fail instead of the start.
@@ -119,12 +130,7 @@ QStringList open(Database& db, const DataFolderFiles& files) {
                                   QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
                                   files.databasePath());
     }
-    const bool empty =
-        db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table'"))
-            .toInt() == 0;
-    if (empty)
-        Schema::createBaseTables(db);
-    return Schema::upgrade(db, initialPassword(files));
+    return prepare(db, initialPassword(files));
 }
 
 bool holdsShopData(Database& db) {

@@ -53,6 +53,14 @@ DatabaseLocation location(const DataFolderFiles& files);
 // the upgrade's error texts. On a server the creation and the upgrade are
 // one transaction, which one counter at a time runs.
 QStringList open(Database& db, const DataFolderFiles& files);
+// What open does once connected, for a database opened by other means: the
+// base tables when it holds none, then the upgrade, with `initialPassword`
+// for a first operator. On a server it joins the transaction running, if any.
+QStringList prepare(Database& db, const QString& initialPassword);
+
+// Whether the database holds any table at all (on a server: in its current
+// schema).
+bool holdsTables(Database& db);
 
 // Whether the database holds any customer, price row, order or deposit movement.
 bool holdsShopData(Database& db);

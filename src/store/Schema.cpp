@@ -243,11 +243,7 @@ void createIndex(Database& db, const IndexDef& index, bool unique = false) {
 void stepIndexes(Database& db) {
     // An old database may already hold one order number twice; it keeps its
     // rows and gets a plain index, the screens still check before saving.
-    const bool duplicateNumbers =
-        db.scalar(QStringLiteral("select count(*) from (select dh from lsdj group by dh "
-                                 "having count(*) > 1) d"))
-            .toInt() > 0;
-    createIndex(db, kOrderNumberIndex, !duplicateNumbers);
+    createIndex(db, kOrderNumberIndex, !holdsRepeatedOrderNumbers(db));
     for (const IndexDef& index : kLookupIndexes)
         createIndex(db, index);
 }
@@ -392,6 +388,17 @@ QHash<QString, QString> ownIndexes() {
     for (const IndexDef& index : kReportIndexes)
         add(index);
     return indexes;
+}
+
+bool holdsRepeatedOrderNumbers(Database& db) {
+    return db.scalar(QStringLiteral("select count(*) from (select dh from lsdj group by dh "
+                                    "having count(*) > 1) d"))
+               .toInt() > 0;
+}
+
+void allowRepeatedOrderNumbers(Database& db) {
+    db.exec(QStringLiteral("drop index %1").arg(QLatin1String(kOrderNumberIndex.name)));
+    createIndex(db, kOrderNumberIndex);
 }
 
 int appliedStep(Database& db) {

@@ -28,6 +28,12 @@ QHash<QString, QString> ownIndexes();
 // The table that records the numbered steps.
 QString versionTable();
 
+// Whether some order number is held by more than one order, as an old
+// database may hold it (its order number index is then a plain one).
+bool holdsRepeatedOrderNumbers(Database& db);
+// Makes the order number index a plain one, for the rows of such a database.
+void allowRepeatedOrderNumbers(Database& db);
+
 // The highest numbered step of our own that has been applied.
 int appliedStep(Database& db);
 

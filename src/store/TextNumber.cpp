@@ -148,6 +148,12 @@ bool isSaneFigure(double value) {
     return std::isfinite(value) && std::fabs(value) <= kLargestFigure;
 }
 
+qint64 cents(double value) {
+    if (std::isnan(value))
+        return 0;
+    return std::llround(std::clamp(value, -kLargestFigure, kLargestFigure) * 100.0);
+}
+
 int wholePart(double value) {
     if (!std::isfinite(value))
         return 0;

@@ -37,6 +37,12 @@ inline constexpr double kLargestFigure = 1e9;
 // Finite and within the largest figure either way.
 bool isSaneFigure(double value);
 
+// Whole cents of a figure: exact for texts of whole cents. A figure beyond
+// the largest the program takes (another program's, or a damaged one)
+// counts as that largest, and one that is no number as 0, so that no sum of
+// millions of rows can run past what the cents hold.
+qint64 cents(double value);
+
 // What int(value) gives for the values an int holds, clamped to the int
 // range beyond them; 0 for a value that is not finite.
 int wholePart(double value);

@@ -75,6 +75,17 @@ QStringList TempDataFolder::toolArguments() const {
     return arguments;
 }
 
+TestServerDatabase::TestServerDatabase() {
+    QString error;
+    m_location = *DatabaseLocation::fromUrl(adminUrl(), &error);
+    m_location.name = serverDatabaseName();
+    onAdminDatabase(QStringLiteral("create database %1").arg(m_location.name));
+}
+
+TestServerDatabase::~TestServerDatabase() {
+    onAdminDatabase(QStringLiteral("drop database if exists %1 with (force)").arg(m_location.name));
+}
+
 DataFolderFiles TempDataFolder::files() const {
     DataFolderFiles files(m_dir.path());
     files.setDatabaseUrl(m_databaseUrl);

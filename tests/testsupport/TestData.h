@@ -40,6 +40,22 @@ private:
     QString m_serverName;
 };
 
+// A new, empty database of its own on the test server that PAVO_TEST_PG
+// names, whatever engine the test runs on; dropped with it.
+class TestServerDatabase {
+public:
+    TestServerDatabase();
+    ~TestServerDatabase();
+    TestServerDatabase(const TestServerDatabase&) = delete;
+    TestServerDatabase& operator=(const TestServerDatabase&) = delete;
+
+    const DatabaseLocation& location() const { return m_location; }
+    QString url() const { return m_location.url(); }
+
+private:
+    DatabaseLocation m_location;
+};
+
 // A data folder with a new, upgraded database open on it.
 struct FreshDatabase {
     TempDataFolder folder;

@@ -21,3 +21,4 @@ int runBusinessScan(QStringList arguments, ToolIo io);
 int runBackup(QStringList arguments, ToolIo io);
 int runResetPassword(QStringList arguments, ToolIo io);
 int runGenDemo(QStringList arguments, ToolIo io);
+int runCopyDb(QStringList arguments, ToolIo io);

@@ -25,6 +25,9 @@ const Entry kCommands[] = {
     {"backup", runBackup, "backup [--data-dir DIR] [--to FOLDER]"},
     {"reset-password", runResetPassword, "reset-password [--data-dir DIR] --user NAME"},
     {"gen-demo", runGenDemo, "gen-demo [--data-dir DIR] [--size small|large] [--seed N]"},
+    {"copy-db", runCopyDb,
+     "copy-db --from DIR --to postgresql://USER@HOST:PORT/NAME | "
+     "--from postgresql://USER@HOST:PORT/NAME --to DIR"},
 };
 
 void printUsage(QTextStream& err) {
