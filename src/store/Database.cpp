@@ -22,7 +22,7 @@ QString serverText(const QSqlError& error) {
     if (text.isEmpty())
         text = error.driverText().trimmed();
     static const QRegularExpression kSeverity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s*"));
-    static const QRegularExpression kCode(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    static const QRegularExpression kCode(QStringLiteral("\\s*\\((?:[0-9A-Z]{5})?\\)$"));
     text.remove(kSeverity);
     text.remove(kCode);
     return text;
@@ -89,8 +89,19 @@ namespace {
 
 // Connection options as the server's client takes them, "key=value;...".
 QString connectOptions(const DatabaseLocation& location) {
+    // A server or a network that stops answering must not hang the counter:
+    // TCP keepalives (and the limit on unanswered data) notice a dead peer
+    // within about a minute, and the
+    // server ends any one statement after ten minutes (a whole-history
+    // report takes seconds; a backup runs in its own program).
     QStringList options{QStringLiteral("connect_timeout=10"),
-                        QStringLiteral("application_name=pavotill")};
+                        QStringLiteral("application_name=pavotill"),
+                        QStringLiteral("keepalives=1"),
+                        QStringLiteral("keepalives_idle=30"),
+                        QStringLiteral("keepalives_interval=10"),
+                        QStringLiteral("keepalives_count=3"),
+                        QStringLiteral("tcp_user_timeout=60000"),
+                        QStringLiteral("options='-c statement_timeout=600000'")};
     if (!location.service.isEmpty())
         options.append(QStringLiteral("service=") + location.service);
     return options.join(u';');

@@ -79,8 +79,10 @@ namespace {
 QString serverSentence(const QString& state) {
     if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
         return QStringLiteral("另一台电脑正在同时修改相同的数据，这次操作没有完成，请再试一次。");
-    if (state == QLatin1String("55P03") || state == QLatin1String("57014"))
+    if (state == QLatin1String("55P03"))
         return QStringLiteral("数据正被另一台电脑占用，等待太久，这次操作没有完成，请稍后再试。");
+    if (state == QLatin1String("57014"))
+        return QStringLiteral("数据库服务器处理太久，这次操作没有完成，请稍后再试。");
     if (state == QLatin1String("23505"))
         return sentenceForConstraint();
     if (state == QLatin1String("53100"))
@@ -89,7 +91,10 @@ QString serverSentence(const QString& state) {
         return QStringLiteral("无法登录数据库服务器：用户名或密码不对，或者没有权限。");
     if (state == QLatin1String("3D000"))
         return QStringLiteral("数据库服务器上没有这个数据库。");
-    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+    // Every failure the server reports carries a code: one without comes
+    // from the client's side of the line, a connection that broke or timed out.
+    if (state.isEmpty() || state.startsWith(QLatin1String("08")) ||
+        state.startsWith(QLatin1String("57P")))
         return QStringLiteral("与数据库服务器的连接断开了，这次操作没有完成。请检查网络和服务器。");
     if (state == QLatin1String("25006"))
         return QStringLiteral("数据库是只读的，无法写入。");

@@ -265,8 +265,20 @@ void stepHashPasswords(Database& db) {
 void stepReportIndexes(Database& db) {
     for (const IndexDef& index : kReportIndexes)
         createIndex(db, index);
-    // Row counts per key let the engine skip ahead over repeated names.
-    db.exec(QStringLiteral("analyze"));
+    // Row counts per key let the engine skip ahead over repeated names. On
+    // the server the shop's role may own only its own tables: analyze just
+    // those (the whole database would warn about every system table).
+    if (!db.isServer()) {
+        db.exec(QStringLiteral("analyze"));
+        return;
+    }
+    QStringList tables;
+    for (const IndexDef& index : kLookupIndexes) {
+        const QString table = QString::fromLatin1(index.table);
+        if (!tables.contains(table))
+            tables.append(table);
+    }
+    db.exec(QStringLiteral("analyze ") + tables.join(u','));
 }
 
 struct Step {

@@ -24,6 +24,7 @@ private slots:
     void countersStartingTogetherCreateTheTablesOnce();
     void leadingNumbersReadAsSqliteReadsThem();
     void deadlockIsRunAgain();
+    void aStuckOrLostServerEndsTheStatementWithAMessage();
 };
 
 void ServerStoreTest::urls_data() {
@@ -179,6 +180,33 @@ void ServerStoreTest::deadlockIsRunAgain() {
     QCOMPARE(failures.load(), 0);
     QCOMPARE(retries.load(), 1);
     QCOMPARE(shop.db.scalar("select sum(v) from pair").toInt(), 4);
+}
+
+void ServerStoreTest::aStuckOrLostServerEndsTheStatementWithAMessage() {
+    FreshDatabase shop;
+    Database db;
+    db.openServer(shop.db.location());
+    // The connection's own limit reached the server through the client's
+    // options.
+    QCOMPARE(db.scalar("show statement_timeout").toString(), QString("10min"));
+    const auto failureOf = [&](const QString& sql) {
+        try {
+            db.exec(sql);
+        } catch (const DbError& e) {
+            return e.text();
+        }
+        return QString("no failure");
+    };
+    db.exec("set statement_timeout = '50ms'");
+    const QString stuck = failureOf("select pg_sleep(5)");
+    QVERIFY2(stuck.startsWith("数据库服务器处理太久"), qPrintable(stuck));
+    db.exec("set statement_timeout = '10min'");
+
+    // The server ends the connection (restarted, or its operator killed it).
+    const int pid = db.scalar("select pg_backend_pid()").toInt();
+    QVERIFY(shop.db.scalar("select pg_terminate_backend(?)", {pid}).toBool());
+    const QString lost = failureOf("select 1");
+    QVERIFY2(lost.startsWith("与数据库服务器的连接断开了"), qPrintable(lost));
 }
 
 QTEST_GUILESS_MAIN(ServerStoreTest)
