@@ -26,8 +26,8 @@ int runTool(const QStringList& arguments) {
 }
 
 int generate(const TempDataFolder& folder, const QString& seed) {
-    return runTool(
-        {"gen-demo", "--data-dir", folder.files().folder(), "--size", "small", "--seed", seed});
+    return runTool(QStringList{"gen-demo", "--size", "small", "--seed", seed} +
+                   folder.toolArguments());
 }
 
 // The generated shop, opened as the program opens it.
@@ -146,7 +146,7 @@ void GenDemoTest::depositBalancesRunConsistently() {
 void GenDemoTest::orderTotalsMatchTheirLines() {
     QSqlQuery q =
         m_shop->db.exec("select l.dh, l.je, l.sj, sum(cast(d.xj as real)), count(d.dh) from lsdj l "
-                        "join djmx d on d.dh=l.dh group by l.dh");
+                        "join djmx d on d.dh=l.dh group by l.dh, l.je, l.sj");
     int orders = 0;
     while (q.next()) {
         ++orders;

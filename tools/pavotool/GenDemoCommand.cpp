@@ -613,7 +613,8 @@ int runGenDemo(QStringList arguments, ToolIo io) {
     try {
         DataStore::open(db, files);
         if (DataStore::holdsShopData(db)) {
-            io.err << "数据文件夹已有数据，演示数据只写入空的数据文件夹。\n";
+            io.err << (db.isServer() ? "数据库已有数据，演示数据只写入空的数据库。\n"
+                                     : "数据文件夹已有数据，演示数据只写入空的数据文件夹。\n");
             return 1;
         }
         // A fresh demo folder holds nothing to lose: skipping the sync per
@@ -624,6 +625,7 @@ int runGenDemo(QStringList arguments, ToolIo io) {
         io.err << '\n' << e.text() << '\n';
         return 1;
     }
-    io.out << QDir::toNativeSeparators(files.databasePath()) << '\n';
+    const DatabaseLocation filled = DataStore::location(files);
+    io.out << (filled.isServer() ? filled.url() : QDir::toNativeSeparators(filled.file)) << '\n';
     return 0;
 }
