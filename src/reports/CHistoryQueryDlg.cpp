@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -187,7 +188,9 @@ void CHistoryQueryDlg::query() {
         clock.start();
         HistoryList first(filter);
         first.reserve(std::min<qsizetype>(m_rowsAtOnce, 20000));
-        OrderHistoryReader reader(m_context.db, filter);
+        // The limit tells the server that only the first orders are wanted:
+        // it walks them in order instead of sorting the whole list first.
+        OrderHistoryReader reader(m_context.db, filter, 0, m_rowsAtOnce);
         bool more = false;
         while (reader.read(first, std::min<qsizetype>(256, m_rowsAtOnce - first.size()))) {
             if (first.size() >= m_rowsAtOnce || clock.elapsed() >= kMomentMs) {
@@ -207,56 +210,74 @@ void CHistoryQueryDlg::query() {
 void CHistoryQueryDlg::readRestInBackground(const HistoryFilter& filter, qint64 after) {
     m_loading = true;
     const DatabaseLocation where = m_context.db.location();
-    m_reading.start([this, where, filter, after](const BackgroundTask::Link& link) {
-        // A connection of its own, which only reads.
-        constexpr qsizetype kPartRows = 25000;
-        try {
-            Database db;
-            db.openForReading(where);
-            // Orders are numbered as they are entered, so no more are left
-            // than numbers after the last one read: the list makes room for
-            // them at once instead of growing again and again.
-            const qint64 numbers =
-                db.scalar(QStringLiteral("select max(编号) from lsdj")).toLongLong() - after;
-            constexpr qint64 kMostRoom = 20'000'000;
-            if (numbers > 0)
-                link.post(
-                    [this, rows = int(std::min(numbers, kMostRoom))] { m_found->reserve(rows); });
-            OrderHistoryReader reader(db, filter, after);
-            // Parts read but not yet shown, two at most: a window slower than
-            // the reading must not end up holding the list twice.
-            auto waiting = std::make_shared<std::atomic_int>(0);
-            for (bool more = true; more && !link.cancelled();) {
-                auto part = std::make_shared<HistoryList>(filter);
-                more = reader.read(*part, kPartRows);
-                while (*waiting >= 2 && !link.cancelled())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                ++*waiting;
-                link.post([this, part, waiting] {
-                    --*waiting;
-                    m_found->appendList(std::move(*part));
+    m_reading.start(
+        [this, where, filter, after, kPartRows = m_rowsPerPart](const BackgroundTask::Link& link) {
+            // A connection of its own, which only reads.
+            try {
+                Database db;
+                db.openForReading(where);
+                // Orders are numbered as they are entered, so no more are left
+                // than numbers after the last one read: the list makes room for
+                // them at once instead of growing again and again.
+                const qint64 numbers =
+                    db.scalar(QStringLiteral("select max(编号) from lsdj")).toLongLong() - after;
+                constexpr qint64 kMostRoom = 20'000'000;
+                if (numbers > 0)
+                    link.post([this, rows = int(std::min(numbers, kMostRoom))] {
+                        m_found->reserve(rows);
+                    });
+                // The file is read in one pass. The server is asked for one part
+                // at a time, each after the last order of the one before: asked
+                // for everything at once it would sort the whole list before
+                // sending the first order.
+                const bool inParts = db.isServer();
+                std::optional<OrderHistoryReader> reader;
+                if (!inParts)
+                    reader.emplace(db, filter, after);
+                qint64 last = after;
+                // Parts read but not yet shown, two at most: a window slower than
+                // the reading must not end up holding the list twice.
+                auto waiting = std::make_shared<std::atomic_int>(0);
+                for (bool more = true; more && !link.cancelled();) {
+                    auto part = std::make_shared<HistoryList>(filter);
+                    if (inParts) {
+                        OrderHistoryReader one(db, filter, last, kPartRows);
+                        one.read(*part, kPartRows);
+                        last = one.lastEntry();
+                        more = part->size() == kPartRows;
+                    } else {
+                        more = reader->read(*part, kPartRows);
+                    }
+                    while (*waiting >= 2 && !link.cancelled())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    ++*waiting;
+                    link.post([this, part, waiting] {
+                        --*waiting;
+                        m_found->appendList(std::move(*part));
+                        showTotals();
+                    });
+                }
+                link.post([this] {
+                    m_loading = false;
                     showTotals();
                 });
+            } catch (const DbError& e) {
+                const QString text = e.text();
+                link.post([this, text] {
+                    m_loading = false;
+                    inform(text, true);
+                });
             }
-            link.post([this] {
-                m_loading = false;
-                showTotals();
-            });
-        } catch (const DbError& e) {
-            const QString text = e.text();
-            link.post([this, text] {
-                m_loading = false;
-                inform(text, true);
-            });
-        }
-    });
+        });
 }
 
 void CHistoryQueryDlg::finishLoading() {
     if (!m_loading)
         return;
-    while (!m_reading.waitFor(1000)) {
-    }
+    // The reader holds back while two parts still wait to be shown: show
+    // them as they come, or each side would wait for the other for ever.
+    while (!m_reading.waitFor(5))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 

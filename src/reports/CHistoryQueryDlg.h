@@ -39,6 +39,8 @@ public:
     void finishLoading();
     // How many orders the first moment reads at most (tests make it small).
     void setRowsReadAtOnce(qsizetype rows) { m_rowsAtOnce = rows; }
+    // How many orders the background reads and shows at a time.
+    void setRowsPerPart(qsizetype rows) { m_rowsPerPart = rows; }
     CGridCtrl* ordersGrid() const { return m_orders; }
     CGridCtrl* linesGrid() const { return m_lines; }
     // The chosen order as 重打此单 prints it, with its own lines read afresh;
@@ -71,6 +73,7 @@ private:
     TextListModel<HistoryList>* m_found = nullptr;   // the orders m_orders shows
     RowListModel<OrderLine>* m_orderLines = nullptr; // the lines m_lines shows
     qsizetype m_rowsAtOnce = 20000;
+    qsizetype m_rowsPerPart = 25000;
     bool m_loading = false;
     BackgroundTask m_reading{this}; // last: stopped before the grids go
 };

@@ -228,6 +228,14 @@ void ReportScreensTest::historyFillsLongListsFromTheBackground() {
                           findCtrl<QLabel>(&dialog, 1025)->text(),
                           findCtrl<QLabel>(&dialog, 1024)->text()}),
              figures);
+    // Parts that end exactly at the last order, and parts of one order.
+    for (const int partRows : {3, 1}) {
+        dialog.setRowsPerPart(partRows);
+        dialog.query();
+        QTRY_VERIFY(!dialog.isLoading());
+        QCOMPARE(column(orders, 1), QStringList({"A", "B", "C", "D"}));
+        QCOMPARE(findCtrl<QLabel>(&dialog, 1025)->text(), figures.at(1));
+    }
 
     dialog.query();
     QVERIFY(dialog.isLoading());
