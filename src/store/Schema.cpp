@@ -188,10 +188,7 @@ $$)",
     R"(create or replace function pavo_number(t text) returns double precision
 language sql immutable parallel safe as $$
   select case
-    when length(t) between 1 and 30
-         and length(translate(t, '0123456789', '')) < length(t)
-         and (translate(t, '0123456789', '') in ('', '.')
-              or (translate(t, '0123456789', '') in ('-', '-.') and left(t, 1) = '-'))
+    when t ~ '^-?[0-9]*[.]?[0-9]*$' and length(t) <= 30 and t not in ('', '.', '-', '-.')
       then cast(t as double precision)
     else pavo_leading_number(t) end
 $$)",
