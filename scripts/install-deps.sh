@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev
   libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
-  libqt6sql6-psql postgresql
+  libqt6sql6-psql postgresql libpq-dev
   qt6-translations-l10n
   fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth imagemagick poppler-utils hyperfine python3-openpyxl

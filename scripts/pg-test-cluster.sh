@@ -5,6 +5,8 @@
 #
 #   eval "$(bash scripts/pg-test-cluster.sh start)"   # sets PAVO_TEST_PG, PAVO_TEST_PG_DIR
 #   bash scripts/pg-test-cluster.sh stop "$PAVO_TEST_PG_DIR"
+#
+# `start durable` keeps fsync on, as a shop's server runs (for benchmarks).
 set -euo pipefail
 
 bindir() {
@@ -35,7 +37,8 @@ EOF
 }
 
 start() {
-    local bin dir owner port
+    local bin dir owner port fsync=off
+    [ "${1:-}" = durable ] && fsync=on
     bin=$(bindir)
     dir=$(mktemp -d /tmp/pavo-pg.XXXXXX)
     owner=$(id -un)
@@ -49,7 +52,7 @@ start() {
         --locale=C --no-sync >"$dir/initdb.log" 2>&1 ||
         { cat "$dir/initdb.log" >&2; exit 1; }
     as_owner "$owner" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-        -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c max_connections=200" \
+        -o "-k $dir -p $port -c listen_addresses='' -c fsync=$fsync -c max_connections=200" \
         start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     echo "export PAVO_TEST_PG_DIR='$dir'"
     echo "export PAVO_TEST_PG='postgresql://postgres@/postgres?host=$dir&port=$port'"
@@ -64,7 +67,7 @@ stop() {
 }
 
 case "${1:-}" in
-start) start ;;
+start) start "${2:-}" ;;
 stop) stop "${2:?data folder}" ;;
 *) echo "usage: $0 start | stop DIR" >&2; exit 2 ;;
 esac

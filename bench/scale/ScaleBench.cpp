@@ -1,10 +1,15 @@
 // Times the code paths the screens use on a large shop database, each beside
 // its floor: the bare SQL that returns the same result on the same file.
 //
-//   pavo_scale_bench DATA_DIR [REPEATS]
+//   pavo_scale_bench DATA_DIR [REPEATS] [--database URL]
 //
-// DATA_DIR is written to (orders saved, price rows added and removed again):
-// run it on a copy of the generated shop.
+// The database is DATA_DIR's own file, or the one on a PostgreSQL server that
+// URL names. It is written to (orders saved, price rows added and removed
+// again): run it on a copy of the generated shop.
+//
+// PAVO_BENCH_RESULTS=FILE writes each item's median and floor to FILE;
+// PAVO_BENCH_BESIDE=FILE (such a file from a run on the other engine) adds
+// its medians to the table, with the ratio of this run's to them.
 
 #include "Floor.h"
 
@@ -25,6 +30,7 @@
 #include "reports/OrderHistory.h"
 #include "reports/SpreadsheetExport.h"
 #include "store/Database.h"
+#include "store/DataStore.h"
 #include "store/PasswordHash.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
@@ -35,6 +41,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -103,10 +111,16 @@ QString fixed(double v, int decimals = 1) {
     return QString::number(v, 'f', decimals);
 }
 
+DataFolderFiles filesOf(const QString& folder, const QString& databaseUrl) {
+    DataFolderFiles files(folder);
+    files.setDatabaseUrl(databaseUrl);
+    return files;
+}
+
 // The running program: the real main window on the data folder, logged in.
 struct Program {
-    Program(const QString& folder, const QDateTime& start)
-        : files(folder), clock(start), context(files, db, prompter, clock) {
+    Program(const QString& folder, const QString& databaseUrl, const QDateTime& start)
+        : files(filesOf(folder, databaseUrl)), clock(start), context(files, db, prompter, clock) {
         context.runModal = [](QDialog& dialog) {
             // The login is the only dialog the start opens: answer it.
             const auto widgets = dialog.findChildren<QWidget*>();
@@ -150,38 +164,55 @@ int main(int argc, char* argv[]) {
     pinLocalTimeZone();
     keepFreedMemoryForReuse();
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: pavo_scale_bench DATA_DIR [REPEATS]\n");
+    QStringList arguments = app.arguments().mid(1);
+    QString databaseUrl;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--database"));
+        at >= 0 && at + 1 < arguments.size()) {
+        databaseUrl = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: pavo_scale_bench DATA_DIR [REPEATS] [--database URL]\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const QString folder = arguments.at(0);
+    const int repeats = arguments.size() > 1 ? std::max(1, arguments.at(1).toInt()) : 5;
+    const DatabaseLocation location = DataStore::location(filesOf(folder, databaseUrl));
 
     // Saved orders go after the newest one stored, a day later.
     const QDateTime clockStart = [&] {
-        FloorDb probe(DataFolderFiles(folder).databasePath());
         const QDateTime newest = QDateTime::fromString(
-            probe.text("select max(sj) from lsdj").left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            FloorDb::open(location)->text("select max(sj) from lsdj").left(19),
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return newest.isValid() ? newest.addDays(1) : QDateTime(QDate(2030, 1, 1), QTime(9, 0));
     }();
-    Program program(folder, clockStart);
+    Program program(folder, databaseUrl, clockStart);
     if (!program.start()) {
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
     }
     const long rssAfterStart = peakRssMb();
-    FloorDb floor(program.files.databasePath());
+    const std::unique_ptr<FloorDb> floor = FloorDb::open(location);
     Database& db = program.db;
+    // The floor's own SQL where the engines' dialects differ: the server
+    // reads text as a number with a plain cast, rounds only exact numbers,
+    // names every subquery and matches letters in either case with ilike.
+    const bool onServer = location.isServer();
+    const auto dialect = [onServer](const char* onFile, const char* onTheServer) {
+        return onServer ? onTheServer : onFile;
+    };
     OrderScreen* screen = program.window->orderScreen();
 
     const QString customer =
-        db.scalar("select khmc from lsdj where khmc<>'guest' group by khmc order by count(*) desc "
-                  "limit 1")
+        db.scalar("select khmc from lsdj where khmc<>'guest' group by khmc order by count(*) desc, "
+                  "khmc limit 1")
             .toString();
     const QString otherCustomer =
-        db.scalar("select kh from custominfo where kh<>? limit 1", {customer}).toString();
+        db.scalar("select kh from custominfo where kh<>? order by kh limit 1", {customer})
+            .toString();
     const QString depositor =
-        db.scalar("select kh from yck group by kh order by abs(count(*) - 500) limit 1").toString();
+        db.scalar("select kh from yck group by kh order by abs(count(*) - 500), kh limit 1")
+            .toString();
     const int depositRows = db.scalar("select count(*) from yck where kh=?", {depositor}).toInt();
     // The last whole month of the shop's history.
     const QDate lastDay = QDate::fromString(
@@ -228,7 +259,7 @@ int main(int argc, char* argv[]) {
         {"start-up to a usable main window (login included)",
          1500,
          [&] {
-             Program second(folder, clockStart);
+             Program second(folder, databaseUrl, clockStart);
              if (!second.start())
                  std::abort();
          },
@@ -238,13 +269,13 @@ int main(int argc, char* argv[]) {
                  db.scalar("select psw from czqx where logo=?", {QStringLiteral("管理员")})
                      .toString(),
                  QStringLiteral("835"));
-             floor.run("select * from czqx where logo=?", {QStringLiteral("管理员")});
-             floor.run("select kh from custominfo order by rowid");
-             floor.run("select rowid,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd where ywlx=? and kh=? "
-                       "order by ywlb,yw",
-                       {QStringLiteral("制作"), defaultPriceOwner()});
-             floor.run("select ye from yck where kh=? order by bh desc limit 1",
-                       {walkInCustomer()});
+             floor->run("select * from czqx where logo=?", {QStringLiteral("管理员")});
+             floor->run("select kh from custominfo order by rowid");
+             floor->run("select rowid,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd where ywlx=? and kh=? "
+                        "order by ywlb,yw",
+                        {QStringLiteral("制作"), defaultPriceOwner()});
+             floor->run("select ye from yck where kh=? order by bh desc limit 1",
+                        {walkInCustomer()});
          },
          {}},
         {"customer change on the order screen",
@@ -257,15 +288,18 @@ int main(int argc, char* argv[]) {
          },
          [&] {
              const QString name = flip ? otherCustomer : customer;
-             floor.run("select 1 from ywkd where kh=? limit 1", {name});
-             floor.run("select rowid,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd where ywlx=? and kh=? "
-                       "order by ywlb,yw",
-                       {QStringLiteral("制作"), name});
-             floor.run("select tel from custominfo where kh=?", {name});
-             floor.run("select ye from yck where kh=? order by bh desc limit 1", {name});
-             floor.run("select sum(d) from (select cast(xs as real)-(cast(je as real)-cast(yh as "
-                       "real)) d from lsdj where khmc=?) where round(d, 2)<0",
-                       {name});
+             floor->run("select 1 from ywkd where kh=? limit 1", {name});
+             floor->run("select rowid,kh,ywlx,ywlb,yw,dw,dj,tsj from ywkd where ywlx=? and kh=? "
+                        "order by ywlb,yw",
+                        {QStringLiteral("制作"), name});
+             floor->run("select tel from custominfo where kh=?", {name});
+             floor->run("select ye from yck where kh=? order by bh desc limit 1", {name});
+             floor->run(dialect("select sum(d) from (select cast(xs as real)-(cast(je as "
+                                "real)-cast(yh as real)) d from lsdj where khmc=?) where "
+                                "round(d, 2)<0",
+                                "select sum(d) from (select xs::float8-(je::float8-yh::float8) d "
+                                "from lsdj where khmc=?) t where round(d::numeric, 2)<0"),
+                        {name});
          },
          {}},
         {"saving a ten-line order", 100,
@@ -278,27 +312,27 @@ int main(int argc, char* argv[]) {
              program.window->commands().execute(int(CommandId::SaveOrder));
          },
          [&] {
-             floor.run("begin");
-             floor.run("select count(*) from lsdj where dh=?", {QStringLiteral("x")});
-             floor.run("insert into lsdj(dh,khmc,sj,je,yh,xs) values('floor','guest',"
-                       "'2030-01-01 00:00:00','1','0','1')");
+             floor->run("begin");
+             floor->run("select count(*) from lsdj where dh=?", {QStringLiteral("x")});
+             floor->run("insert into lsdj(dh,khmc,sj,je,yh,xs) values('floor','guest',"
+                        "'2030-01-01 00:00:00','1','0','1')");
              for (int i = 0; i < 10; ++i)
-                 floor.run("insert into djmx(dh,ywlb,ywmc,dj,sl,xj) values('floor','a','b','1',"
-                           "'1','1')");
-             floor.run("commit");
+                 floor->run("insert into djmx(dh,ywlb,ywmc,dj,sl,xj) values('floor','a','b','1',"
+                            "'1','1')");
+             floor->run("commit");
          },
          [&] {
-             floor.run("delete from djmx where dh='floor'");
-             floor.run("delete from lsdj where dh='floor'");
+             floor->run("delete from djmx where dh='floor'");
+             floor->run("delete from lsdj where dh='floor'");
          }},
         {"loading a stored order with 上一单",
          100,
          [&] { program.window->commands().execute(int(CommandId::MenuPreviousOrder)); },
          [&] {
-             floor.run("select max(编号) from lsdj where 编号<(select max(编号) from lsdj)");
-             floor.run("select * from lsdj where 编号=(select max(编号) from lsdj)");
-             floor.run("select * from djmx where dh=(select dh from lsdj order by 编号 desc limit "
-                       "1)");
+             floor->run("select max(编号) from lsdj where 编号<(select max(编号) from lsdj)");
+             floor->run("select * from lsdj where 编号=(select max(编号) from lsdj)");
+             floor->run("select * from djmx where dh=(select dh from lsdj order by 编号 desc limit "
+                        "1)");
          },
          {}},
         {"history query, one month",
@@ -310,9 +344,10 @@ int main(int argc, char* argv[]) {
              waitUntilLoaded(dialog);
          },
          [&] {
-             floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where sj between ? and ? "
-                       "order by 编号",
-                       monthBounds);
+             floor->run(
+                 "select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where sj between ? and ? "
+                 "order by 编号",
+                 monthBounds);
          },
          {}},
         {"history query, whole history",
@@ -323,7 +358,7 @@ int main(int argc, char* argv[]) {
              QCoreApplication::processEvents();
              waitUntilLoaded(dialog);
          },
-         [&] { floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号"); },
+         [&] { floor->run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号"); },
          {}},
         {"history query, whole history: first rows on screen", 100,
          [&] {
@@ -334,15 +369,16 @@ int main(int argc, char* argv[]) {
              shownHistory->ordersGrid()->repaint();
          },
          [&] {
-             floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号 limit 100");
+             floor->run(
+                 "select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj order by 编号 limit 100");
          },
          [&] { shownHistory.reset(); }},
         {"exporting a month of history to xlsx",
          1000,
          [&] { ExportOrderHistory(program.context, nullptr, monthList); },
          [&] {
-             floor.exportHistory(monthBounds.at(0).toString(), monthBounds.at(1).toString(),
-                                 program.files.file(QStringLiteral("floor.xlsx")));
+             floor->exportHistory(monthBounds.at(0).toString(), monthBounds.at(1).toString(),
+                                  program.files.file(QStringLiteral("floor.xlsx")));
          },
          {}},
         {"history query, one customer's whole history",
@@ -357,21 +393,28 @@ int main(int argc, char* argv[]) {
              // The screen finds every order whose customer name holds the
              // text typed, so other customers' orders may be among them.
              // Matching the text once per distinct name is the fastest form.
-             floor.run("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where khmc in (with n as "
-                       "materialized (select distinct khmc from lsdj) select khmc from n where "
-                       "khmc like ?) order by 编号",
-                       {QString(u'%' + customer + u'%')});
+             floor->run(dialect("select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where khmc in "
+                                "(with n as materialized (select distinct khmc from lsdj) select "
+                                "khmc from n where khmc like ?) order by 编号",
+                                "select 编号,dh,khmc,lxdh,sj,je,yh,xs,bz from lsdj where khmc in "
+                                "(with n as materialized (select distinct khmc from lsdj) select "
+                                "khmc from n where khmc ilike ?) order by 编号"),
+                        {QString(u'%' + customer + u'%')});
          },
          {}},
         {"deposit and debt statistics, all customers",
          1000,
          [&] { CDebtStatDlg dialog(program.context); },
          [&] {
-             floor.run("select khmc, sum(d) from (select khmc, cast(xs as real)-(cast(je as "
-                       "real)-cast(yh as real)) d from lsdj) where round(d, 2)<0 group by khmc");
-             floor.run("select y.kh, y.ye from yck y join (select kh, max(bh) bh from yck group "
-                       "by kh) m on y.kh=m.kh and y.bh=m.bh");
-             floor.run("select kh,tel,fzr from custominfo");
+             floor->run(dialect("select khmc, sum(d) from (select khmc, cast(xs as real)-(cast(je "
+                                "as real)-cast(yh as real)) d from lsdj) where round(d, 2)<0 group "
+                                "by khmc",
+                                "select khmc, sum(d) from (select khmc, xs::float8-(je::float8-"
+                                "yh::float8) d from lsdj) t where round(d::numeric, 2)<0 group by "
+                                "khmc"));
+             floor->run("select y.kh, y.ye from yck y join (select kh, max(bh) bh from yck group "
+                        "by kh) m on y.kh=m.kh and y.bh=m.bh");
+             floor->run("select kh,tel,fzr from custominfo");
          },
          {}},
         {"sales statistics, whole history",
@@ -381,50 +424,75 @@ int main(int argc, char* argv[]) {
              dialog.query();
          },
          [&] {
-             floor.run("select ywlb, ywmc, sum(cast(sl as real)), sum(cast(xj as real)) from djmx "
-                       "group by ywlb, ywmc having length(ywlb)>0 and length(ywmc)>0");
-             floor.run("select ywlx, sum(cast(mj as real)), sum(cast(xj as real)) from djmx "
-                       "group by ywlx having length(ywlx)>0");
+             floor->run(dialect("select ywlb, ywmc, sum(cast(sl as real)), sum(cast(xj as real)) "
+                                "from djmx group by ywlb, ywmc having length(ywlb)>0 and "
+                                "length(ywmc)>0",
+                                "select ywlb, ywmc, sum(sl::float8), sum(xj::float8) from djmx "
+                                "group by ywlb, ywmc having length(ywlb)>0 and length(ywmc)>0"));
+             floor->run(dialect("select ywlx, sum(cast(mj as real)), sum(cast(xj as real)) from "
+                                "djmx group by ywlx having length(ywlx)>0",
+                                "select ywlx, sum(mj::float8), sum(xj::float8) from djmx group by "
+                                "ywlx having length(ywlx)>0"));
          },
          {}},
         {"opening the customer records",
          100,
          [&] { CCustomerDlg dialog(program.context); },
-         [&] { floor.run("select kh,tel,dz,fzr,QQ,zjm from custominfo"); },
+         [&] { floor->run("select kh,tel,dz,fzr,QQ,zjm from custominfo"); },
          {}},
         {QStringLiteral("opening the deposit screen of a customer with %1 movements")
              .arg(depositRows),
          100,
          [&] { CDepositDlg dialog(program.context, depositor); },
          [&] {
-             floor.run("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh", {depositor});
+             floor->run("select bh,sj,lx,je,ye,jsr,bz from yck where kh=? order by bh",
+                        {depositor});
          },
          {}},
         {"adding one default business price (copied to every customer)", 1000,
          [&] { PriceRepository(db).addDefaultBusiness("数码", "冲印", "基准", "张", "1"); },
          [&] {
-             floor.run("begin");
-             floor.run("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) values('系统默认','数码',"
-                       "'冲印','基准2','张','1','1')");
-             floor.run("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) select kh,'数码','冲印',"
-                       "'基准2','张','1','1' from custominfo where kh is not null");
-             floor.run("commit");
+             floor->run("begin");
+             floor->run("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) values('系统默认','数码',"
+                        "'冲印','基准2','张','1','1')");
+             floor->run("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) select kh,'数码','冲印',"
+                        "'基准2','张','1','1' from custominfo where kh is not null");
+             floor->run("commit");
          },
          [&] { db.exec("delete from ywkd where yw in ('基准','基准2')"); }},
         {"adding one default material (copied to every customer)", 100,
          [&] { PriceRepository(db).addDefaultMaterial("基准材料", "1"); },
          [&] {
-             floor.run("begin");
-             floor.run("insert into pmj(kh,jglx,jg,tsj) values('系统默认','基准材料2','1','1')");
-             floor.run("insert into pmj(kh,jglx,jg,tsj) select kh,'基准材料2','1','1' from "
-                       "custominfo where kh is not null");
-             floor.run("commit");
+             floor->run("begin");
+             floor->run("insert into pmj(kh,jglx,jg,tsj) values('系统默认','基准材料2','1','1')");
+             floor->run("insert into pmj(kh,jglx,jg,tsj) select kh,'基准材料2','1','1' from "
+                        "custominfo where kh is not null");
+             floor->run("commit");
          },
          [&] { db.exec("delete from pmj where jglx in ('基准材料','基准材料2')"); }},
     };
 
-    std::printf("| item | median ms | floor ms | ratio | target ms | within |\n");
-    std::printf("|---|---:|---:|---:|---:|---|\n");
+    // The other engine's medians, by item.
+    QHash<QString, double> beside;
+    if (QFile in(qEnvironmentVariable("PAVO_BENCH_BESIDE")); in.open(QIODevice::ReadOnly)) {
+        while (!in.atEnd()) {
+            const QStringList parts = QString::fromUtf8(in.readLine()).trimmed().split(u'\t');
+            if (parts.size() >= 2)
+                beside.insert(parts.at(0), parts.at(1).toDouble());
+        }
+    }
+    QFile results(qEnvironmentVariable("PAVO_BENCH_RESULTS"));
+    if (!results.fileName().isEmpty() && !results.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(results.fileName()));
+
+    if (beside.isEmpty()) {
+        std::printf("| item | median ms | floor ms | ratio | target ms | within |\n");
+        std::printf("|---|---:|---:|---:|---:|---|\n");
+    } else {
+        std::printf("| item | median ms | floor ms | ratio | other engine ms | × other | target ms "
+                    "| within |\n");
+        std::printf("|---|---:|---:|---:|---:|---:|---:|---|\n");
+    }
     // PAVO_BENCH_ONLY=text runs only the items whose name holds the text
     // (for profiling one of them).
     const QString only = qEnvironmentVariable("PAVO_BENCH_ONLY");
@@ -448,15 +516,28 @@ int main(int argc, char* argv[]) {
         const double m = medianMs(own);
         const double f = medianMs(bare);
         const bool ok = m < item.targetMs && m <= 3 * std::max(f, 1.0);
-        std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(item.name),
+        QString other;
+        if (!beside.isEmpty()) {
+            const double o = beside.value(item.name, -1);
+            other =
+                o < 0 ? QStringLiteral(" | |")
+                      : QStringLiteral(" %1 | %2 |").arg(fixed(o), fixed(m / std::max(o, 0.1), 2));
+        }
+        std::printf("| %s | %s | %s | %s |%s %s | %s |\n", qPrintable(item.name),
                     qPrintable(fixed(m)), qPrintable(fixed(f)),
-                    qPrintable(fixed(m / std::max(f, 0.1), 2)), qPrintable(fixed(item.targetMs, 0)),
-                    ok ? "yes" : "NO");
+                    qPrintable(fixed(m / std::max(f, 0.1), 2)), qPrintable(other),
+                    qPrintable(fixed(item.targetMs, 0)), ok ? "yes" : "NO");
         std::fflush(stdout);
+        if (results.isOpen()) {
+            results.write(
+                QStringLiteral("%1\t%2\t%3\n").arg(item.name, fixed(m, 3), fixed(f, 3)).toUtf8());
+            results.flush();
+        }
     }
-    std::printf("| peak memory after start-up | %ld MB | | | 250 MB | %s |\n", rssAfterStart,
+    const char* gap = beside.isEmpty() ? "" : " | |";
+    std::printf("| peak memory after start-up | %ld MB | | |%s 250 MB | %s |\n", rssAfterStart, gap,
                 rssAfterStart < 250 ? "yes" : "NO");
-    std::printf("| peak memory after every item above | %ld MB | | | 250 MB | %s |\n", peakRssMb(),
-                peakRssMb() < 250 ? "yes" : "NO");
+    std::printf("| peak memory after every item above | %ld MB | | |%s 250 MB | %s |\n",
+                peakRssMb(), gap, peakRssMb() < 250 ? "yes" : "NO");
     return 0;
 }
