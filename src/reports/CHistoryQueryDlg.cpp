@@ -27,7 +27,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -226,28 +225,24 @@ void CHistoryQueryDlg::readRestInBackground(const HistoryFilter& filter, qint64 
                     link.post([this, rows = int(std::min(numbers, kMostRoom))] {
                         m_found->reserve(rows);
                     });
-                // The file is read in one pass. The server is asked for one part
-                // at a time, each after the last order of the one before: asked
-                // for everything at once it would sort the whole list before
-                // sending the first order.
-                const bool inParts = db.isServer();
-                std::optional<OrderHistoryReader> reader;
-                if (!inParts)
-                    reader.emplace(db, filter, after);
+                // One part at a time, each asked for after the last order of
+                // the one before, and nothing held open between parts: the
+                // window can delete an order while the reader waits for it
+                // to take its parts (the file would stay locked under an
+                // unfinished read), and the server walks the key instead of
+                // sorting the whole list before sending the first order.
                 qint64 last = after;
                 // Parts read but not yet shown, two at most: a window slower than
                 // the reading must not end up holding the list twice.
                 auto waiting = std::make_shared<std::atomic_int>(0);
                 for (bool more = true; more && !link.cancelled();) {
                     auto part = std::make_shared<HistoryList>(filter);
-                    if (inParts) {
-                        OrderHistoryReader one(db, filter, last, kPartRows);
-                        one.read(*part, kPartRows);
-                        last = one.lastEntry();
-                        more = part->size() == kPartRows;
-                    } else {
-                        more = reader->read(*part, kPartRows);
+                    {
+                        OrderHistoryReader reader(db, filter, last, kPartRows);
+                        reader.read(*part, kPartRows);
+                        last = reader.lastEntry();
                     }
+                    more = part->size() == kPartRows;
                     while (*waiting >= 2 && !link.cancelled())
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     ++*waiting;
