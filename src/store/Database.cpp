@@ -91,9 +91,9 @@ namespace {
 QString connectOptions(const DatabaseLocation& location) {
     // A server or a network that stops answering must not hang the counter:
     // TCP keepalives (and the limit on unanswered data) notice a dead peer
-    // within about a minute, and the
-    // server ends any one statement after ten minutes (a whole-history
-    // report takes seconds; a backup runs in its own program).
+    // within about a minute, and the server ends any one statement after
+    // ten minutes (a whole-history report takes seconds; a backup runs in
+    // its own program).
     QStringList options{QStringLiteral("connect_timeout=10"),
                         QStringLiteral("application_name=pavotill"),
                         QStringLiteral("keepalives=1"),

@@ -269,13 +269,7 @@ void stepReportIndexes(Database& db) {
         db.exec(QStringLiteral("analyze"));
         return;
     }
-    QStringList tables;
-    for (const IndexDef& index : kLookupIndexes) {
-        const QString table = QString::fromLatin1(index.table);
-        if (!tables.contains(table))
-            tables.append(table);
-    }
-    db.exec(QStringLiteral("analyze ") + tables.join(u','));
+    db.exec(QStringLiteral("analyze ") + ownTables().join(u','));
 }
 
 struct Step {

@@ -625,7 +625,7 @@ int runGenDemo(QStringList arguments, ToolIo io) {
         io.err << '\n' << e.text() << '\n';
         return 1;
     }
-    const DatabaseLocation filled = DataStore::location(files);
+    const DatabaseLocation& filled = db.location();
     io.out << (filled.isServer() ? filled.url() : QDir::toNativeSeparators(filled.file)) << '\n';
     return 0;
 }
