@@ -37,7 +37,7 @@ struct TreeEntry {
 };
 
 // The order the items are added in; the item data is the permission's
-// number, 1 to 17.
+// number, 1 to 18.
 const TreeEntry kTree[kPermissionCount] = {
     {Permission::Admin, "管理员权限(拥有所有权限)", -1},
     {Permission::BusinessPrices, "允许修改业务定价", -1},
@@ -56,6 +56,7 @@ const TreeEntry kTree[kPermissionCount] = {
     {Permission::ExportOrders, "允许历史订单导出excel", 12},
     {Permission::DeleteOrder, "允许删除历史订单", 12},
     {Permission::BackupRestore, "允许数据库备份与还原", -1},
+    {Permission::OverCreditLimit, "允许超额赊账", -1},
 };
 
 QString rightsOfText(const QString& login) {

@@ -32,7 +32,7 @@ QString keyOf(const Database& db, const QString& table) {
     if (table == QLatin1String("lsdj"))
         return QStringLiteral("编号");
     if (table == QLatin1String("yck") || table == QLatin1String("hxjl") ||
-        table == QLatin1String("czqx"))
+        table == QLatin1String("czqx") || table == Schema::auditTable())
         return QStringLiteral("bh");
     return db.rowIdColumn();
 }

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kColumns[kPermissionCount] = {
     "gly", "ywdj", "pmj", "dysz", "khgl",   "xzkh",   "xgkh",   "sckh", "dldj",
-    "yck", "qkhx", "kd",  "tjcx", "cdlsdj", "dclsdj", "sclsdj", "bfhy",
+    "yck", "qkhx", "kd",  "tjcx", "cdlsdj", "dclsdj", "sclsdj", "bfhy", "cesz",
 };
 
 QString flagColumns() {
@@ -44,7 +44,7 @@ QVariantList flagValues(const Operator& op) {
     return values;
 }
 
-// Login name, full name, telephone and the seventeen flags.
+// Login name, full name, telephone and the permission flags.
 QString detailAssignments() {
     QString sets = QStringLiteral("logo=?,zsxm=?,tel=?");
     for (const char* c : kColumns)

@@ -59,9 +59,9 @@ bool isBookkeepingTable(const QString& name) {
 
 // A restored file runs inside the program from then on: a trigger runs on
 // the shop's next sale, a view or a foreign table stands where the program
-// expects its own. Only the program's tables (all of them, as real tables)
-// and the program's indexes on them are accepted; an older backup may lack
-// some indexes, the next start creates them.
+// expects its own. Only the program's tables (as real tables) and the
+// program's indexes on them are accepted; an older backup may lack some
+// indexes and the tables added since, the next start creates them.
 void checkSchemaObjects(sqlite3* handle) {
     const QStringList tables = Schema::ownTables();
     const QHash<QString, QString> indexes = Schema::ownIndexes();
@@ -95,7 +95,7 @@ void checkSchemaObjects(sqlite3* handle) {
     if (!refused.isEmpty())
         throw DbError(QStringLiteral("备份文件含有本软件不会创建的对象，不能恢复：%1")
                           .arg(refused.join(QStringLiteral("、"))));
-    for (const QString& table : tables) {
+    for (const QString& table : Schema::firstTables()) {
         if (!found.contains(table))
             throw DbError(QStringLiteral("不是本软件的数据库：缺少表 %1").arg(table));
     }

@@ -4,28 +4,30 @@
 
 #include <array>
 
-// The seventeen permission flags of an operator, in the column order of czqx.
+// The permission flags of an operator, in the column order of czqx: the
+// seventeen of the table's first form, then the ones added since.
 enum class Permission {
-    Admin,          // gly
-    BusinessPrices, // ywdj
-    SqmPrices,      // pmj
-    PrintSettings,  // dysz
-    Customers,      // khgl
-    AddCustomer,    // xzkh
-    ChangeCustomer, // xgkh
-    DeleteCustomer, // sckh
-    CustomerPrices, // dldj
-    Deposits,       // yck
-    DebtWriteOff,   // qkhx
-    SaveOrder,      // kd
-    Statistics,     // tjcx
-    ReprintOrder,   // cdlsdj
-    ExportOrders,   // dclsdj
-    DeleteOrder,    // sclsdj
-    BackupRestore,  // bfhy
+    Admin,           // gly
+    BusinessPrices,  // ywdj
+    SqmPrices,       // pmj
+    PrintSettings,   // dysz
+    Customers,       // khgl
+    AddCustomer,     // xzkh
+    ChangeCustomer,  // xgkh
+    DeleteCustomer,  // sckh
+    CustomerPrices,  // dldj
+    Deposits,        // yck
+    DebtWriteOff,    // qkhx
+    SaveOrder,       // kd
+    Statistics,      // tjcx
+    ReprintOrder,    // cdlsdj
+    ExportOrders,    // dclsdj
+    DeleteOrder,     // sclsdj
+    BackupRestore,   // bfhy
+    OverCreditLimit, // cesz: may save an order on credit beyond the customer's limit
 };
 
-constexpr int kPermissionCount = 17;
+constexpr int kPermissionCount = 18;
 
 struct Operator {
     qint64 id = 0;        // bh

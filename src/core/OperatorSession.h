@@ -6,7 +6,7 @@
 
 #include <array>
 
-// The operator logged in for this run: the login name and the seventeen
+// The operator logged in for this run: the login name and the
 // permission flags as they were at login. The stored password is not kept.
 class OperatorSession {
 public:

@@ -229,6 +229,7 @@ const IndexDef kReportIndexes[] = {
 };
 
 const IndexDef kOrderNumberIndex{"ix_lsdj_dh", "lsdj", "dh"};
+const IndexDef kAuditIndex{"ix_czrz_sj", "czrz", "sj"};
 
 void createIndex(Database& db, const IndexDef& index, bool unique = false) {
     db.exec(QStringLiteral("create %1index if not exists %2 on %3(%4)")
@@ -269,7 +270,24 @@ void stepReportIndexes(Database& db) {
         db.exec(QStringLiteral("analyze"));
         return;
     }
-    db.exec(QStringLiteral("analyze ") + ownTables().join(u','));
+    db.exec(QStringLiteral("analyze ") + firstTables().join(u','));
+}
+
+// A customer's credit limit (empty: none), the right to save an order on
+// credit beyond it (the administrator has it), and the audit trail: one row
+// per change of money, prices, customers, operators or the whole database,
+// with who made it, where, and what it was before.
+void stepCreditAndAudit(Database& db) {
+    db.exec(QStringLiteral("alter table custominfo add xyed %1").arg(textType(db, 30)));
+    db.exec(QStringLiteral("alter table czqx add cesz %1").arg(textType(db, 1)));
+    db.exec(QStringLiteral("update czqx set cesz=case when logo=? then '1' else '0' end"),
+            {QStringLiteral("管理员")});
+    db.exec(QStringLiteral("create table czrz(%1)")
+                .arg(textColumns(
+                    db, QStringLiteral("bh %1,sj %2").arg(autoKey(db), dateTimeType(db)),
+                    {QStringLiteral("czy:30"), QStringLiteral("zj:100"), QStringLiteral("lx:40"),
+                     QStringLiteral("gjz"), QStringLiteral("nr")})));
+    createIndex(db, kAuditIndex);
 }
 
 struct Step {
@@ -281,6 +299,7 @@ const Step kSteps[] = {
     {1, stepIndexes},
     {2, stepHashPasswords},
     {3, stepReportIndexes},
+    {4, stepCreditAndAudit},
 };
 
 void ensureVersionTable(Database& db) {
@@ -370,10 +389,18 @@ QStringList upgrade(Database& db, const QString& initialPassword) {
     return messages;
 }
 
-QStringList ownTables() {
+QStringList firstTables() {
     return {QStringLiteral("custominfo"), QStringLiteral("ywkd"), QStringLiteral("pmj"),
             QStringLiteral("lsdj"),       QStringLiteral("djmx"), QStringLiteral("yck"),
             QStringLiteral("hxjl"),       QStringLiteral("czqx")};
+}
+
+QStringList ownTables() {
+    return firstTables() << auditTable();
+}
+
+QString auditTable() {
+    return QStringLiteral("czrz");
 }
 
 QString versionTable() {
@@ -386,6 +413,7 @@ QHash<QString, QString> ownIndexes() {
         indexes.insert(QString::fromLatin1(index.name), QString::fromLatin1(index.table));
     };
     add(kOrderNumberIndex);
+    add(kAuditIndex);
     for (const IndexDef& index : kLookupIndexes)
         add(index);
     for (const IndexDef& index : kReportIndexes)

@@ -21,8 +21,14 @@ void createBaseTables(Database& db);
 // Returns the error texts to show; start-up goes on after each.
 QStringList upgrade(Database& db, const QString& initialPassword);
 
-// The eight tables of the shop's data.
+// The tables of the shop's data: the eight of the first form and the
+// audit trail.
 QStringList ownTables();
+// The eight tables every database of any version holds: an older backup
+// lacks the later ones, which the next start creates.
+QStringList firstTables();
+// The audit trail: who changed what, when and where.
+QString auditTable();
 // Every index the upgrade creates, by name, with the table it is on.
 QHash<QString, QString> ownIndexes();
 // The table that records the numbered steps.

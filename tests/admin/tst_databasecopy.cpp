@@ -37,7 +37,7 @@ ToolRun copyDb(const QString& from, const QString& to) {
 QString keyOf(const QString& table) {
     if (table == "lsdj")
         return QStringLiteral("编号");
-    if (table == "yck" || table == "hxjl" || table == "czqx")
+    if (table == "yck" || table == "hxjl" || table == "czqx" || table == Schema::auditTable())
         return QStringLiteral("bh");
     return QStringLiteral("rowid");
 }
@@ -209,7 +209,7 @@ void TestDatabaseCopy::roundTripKeepsEveryRowKeyAndOrder() {
                 continue;
             if (table != "djmx") // the order's line is there already
                 onServer.exec(QString("insert into %1(%2) values('新')")
-                                  .arg(table, columns.value(table).at(1)));
+                                  .arg(table, columns.value(table).last()));
             const QString newest = QString("select max(%1) from %2").arg(keyOf(table), table);
             QCOMPARE(onServer.scalar(newest).toLongLong(), source.scalar(newest).toLongLong() + 1);
         }

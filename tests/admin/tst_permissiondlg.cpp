@@ -134,7 +134,7 @@ void TestPermissionDlg::opensWithTheUsersAndAnUntickedTree() {
     QVERIFY(!grid->isEditable());
 
     QTreeWidget* tree = s.dialog->permissionTree();
-    QCOMPARE(tree->topLevelItemCount(), 8);
+    QCOMPARE(tree->topLevelItemCount(), 9);
     QTreeWidgetItem* customers = s.dialog->permissionItem(Permission::Customers);
     QTreeWidgetItem* statistics = s.dialog->permissionItem(Permission::Statistics);
     QCOMPARE(customers->childCount(), 6);

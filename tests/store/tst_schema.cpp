@@ -94,13 +94,15 @@ void SchemaTest::newDatabase() {
     FreshDatabase f;
     QVERIFY2(f.upgradeMessages.isEmpty(), qPrintable(f.upgradeMessages.join('\n')));
     Database& db = f.db;
-    QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "fzr", "QQ", "zjm"}));
+    QCOMPARE(columns(db, "custominfo"),
+             QStringList({"kh", "tel", "dz", "fzr", "QQ", "zjm", "xyed"}));
     QCOMPARE(columns(db, "djmx"), QStringList({"dh", "ywlx", "ywlb", "ywmc", "dw", "cd", "hd", "dj",
                                                "sl", "mj", "xj", "bz", "shuchufei", "xiangcefei"}));
     QCOMPARE(columns(db, "lsdj").first(), QString("编号"));
     QCOMPARE(columns(db, "yck"), QStringList({"bh", "kh", "sj", "lx", "je", "ye", "jsr", "bz"}));
     QCOMPARE(columns(db, "hxjl"), QStringList({"bh", "kh", "sj", "je", "sje", "jsr", "bz"}));
-    QCOMPARE(columns(db, "czqx").size(), 22);
+    QCOMPARE(columns(db, "czqx").size(), 23);
+    QCOMPARE(columns(db, "czrz"), QStringList({"bh", "sj", "czy", "zj", "lx", "gjz", "nr"}));
 
     OperatorRepository operators(db);
     const QList<Operator> all = operators.all();
@@ -121,7 +123,7 @@ void SchemaTest::newDatabase() {
         QCOMPARE(count(db, QString("select count(*) from sqlite_master where name='%1'")
                                .arg(QLatin1String(index))),
                  1);
-    QCOMPARE(Schema::appliedStep(db), 3);
+    QCOMPARE(Schema::appliedStep(db), 4);
 
     // The order number is unique and the entry number counts up by itself.
     db.exec("insert into lsdj(dh, khmc, sj) values(?, ?, ?)",
@@ -140,11 +142,14 @@ void SchemaTest::oldDatabaseGainsMissingTables() {
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     QCOMPARE(columns(db, "yck").size(), 8);
     QCOMPARE(columns(db, "hxjl").size(), 7);
-    QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "fzr", "QQ", "zjm"}));
+    QCOMPARE(columns(db, "custominfo"),
+             QStringList({"kh", "tel", "dz", "fzr", "QQ", "zjm", "xyed"}));
     // czqx existed: no default operator, and the clear-text password is now a hash.
     OperatorRepository operators(db);
     QCOMPARE(operators.all().size(), 1);
     const Operator op = *operators.findByLogin("小王");
+    // The right added later goes to the administrator alone.
+    QVERIFY(!op.has(Permission::OverCreditLimit));
     QVERIFY(op.passwordHash.startsWith("$argon2id$"));
     QVERIFY(PasswordHash::verify(op.passwordHash, "abc"));
 }
@@ -155,7 +160,7 @@ void SchemaTest::columnsAddedOnlyWhenMarkerColumnMissing() {
     Database db;
     DataStore::open(db, dir.files());
     // Only QQ is tested: a table that has it is left as it is.
-    QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "QQ"}));
+    QCOMPARE(columns(db, "custominfo"), QStringList({"kh", "tel", "dz", "QQ", "xyed"}));
     QVERIFY(columns(db, "djmx").contains("xiangcefei"));
 }
 
@@ -171,7 +176,7 @@ void SchemaTest::secondStartChangesNothing() {
     QVERIFY(DataStore::open(db, dir.files()).isEmpty());
     QCOMPARE(schemaDump(db), before);
     QCOMPARE(count(db, "select count(*) from czqx"), 1);
-    QCOMPARE(count(db, "select count(*) from pavo_schema"), 3);
+    QCOMPARE(count(db, "select count(*) from pavo_schema"), 4);
 }
 
 // The state a first start killed between creating czqx and adding its
