@@ -33,3 +33,54 @@ QHash<QString, double> DebtQueries::debtsByCustomer(const QVariantList& timeBoun
         debts.insert(q.text(0), q.value(1).toDouble());
     return debts;
 }
+
+QString DebtByAge::bandName(int band) {
+    switch (band) {
+    case 0:
+        return QStringLiteral("0-30天");
+    case 1:
+        return QStringLiteral("31-60天");
+    case 2:
+        return QStringLiteral("61-90天");
+    default:
+        return QStringLiteral("90天以上");
+    }
+}
+
+DebtByAge DebtQueries::debtByAge(const QDate& asOf, const QString& customer,
+                                 const QVariantList& timeBounds) {
+    // An order of day D is (asOf − D) days old: the band starts are the
+    // first moments of the days 30, 60 and 90 days back.
+    const auto dayStart = [&](int daysBack) {
+        return m_db.dateTimeValue(QDateTime(asOf.addDays(-daysBack), QTime(0, 0)));
+    };
+    // The bands are complementary, so every owed order lands in exactly one
+    // of them (one without a time counts as the oldest).
+    QVariantList values{dayStart(30), dayStart(30), dayStart(60),
+                        dayStart(60), dayStart(90), dayStart(90)};
+    QStringList conditions;
+    if (!customer.isEmpty()) {
+        conditions.append(QStringLiteral("khmc=?"));
+        values.append(customer);
+    }
+    if (!timeBounds.isEmpty()) {
+        conditions.append(QStringLiteral("sj between ? and ?"));
+        values += timeBounds;
+    }
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(" and ");
+    const QString sql =
+        QStringLiteral("select coalesce(sum(case when sj >= ? then d end), 0), "
+                       "coalesce(sum(case when sj < ? and sj >= ? then d end), 0), "
+                       "coalesce(sum(case when sj < ? and sj >= ? then d end), 0), "
+                       "coalesce(sum(case when sj < ? or sj is null then d end), 0) "
+                       "from (select sj, %1 as d from lsdj%2) t where %3")
+            .arg(orderBalanceSql(m_db), where, owesSql(m_db, QStringLiteral("d")));
+    DebtByAge ages;
+    Rows q = m_db.rows(sql, values);
+    if (q.next()) {
+        for (int band = 0; band < DebtByAge::kBands; ++band)
+            ages.owed[band] = q.value(band).toDouble();
+    }
+    return ages;
+}
