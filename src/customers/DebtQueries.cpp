@@ -47,6 +47,13 @@ QString DebtByAge::bandName(int band) {
     }
 }
 
+int DebtByAge::bandOf(const QDate& day, const QDate& asOf) {
+    if (!day.isValid())
+        return kBands - 1;
+    const qint64 age = day.daysTo(asOf);
+    return age <= 30 ? 0 : age <= 60 ? 1 : age <= 90 ? 2 : 3;
+}
+
 DebtByAge DebtQueries::debtByAge(const QDate& asOf, const QString& customer,
                                  const QVariantList& timeBounds) {
     // An order of day D is (asOf − D) days old: the band starts are the

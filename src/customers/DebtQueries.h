@@ -18,6 +18,9 @@ struct DebtByAge {
     double total() const { return owed[0] + owed[1] + owed[2] + owed[3]; }
     // "0-30天", "31-60天", "61-90天", "90天以上".
     static QString bandName(int band);
+    // The band of an order of `day` on `asOf`; an order without a valid day
+    // counts as the oldest.
+    static int bandOf(const QDate& day, const QDate& asOf);
 };
 
 // The SQL of debts. An order's d = xs − (je − yh), each text read as its

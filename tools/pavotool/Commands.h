@@ -22,3 +22,4 @@ int runBackup(QStringList arguments, ToolIo io);
 int runResetPassword(QStringList arguments, ToolIo io);
 int runGenDemo(QStringList arguments, ToolIo io);
 int runCopyDb(QStringList arguments, ToolIo io);
+int runStatement(QStringList arguments, ToolIo io);

@@ -17,6 +17,9 @@ struct Entry {
 const Entry kCommands[] = {
     {"init-db", runInitDb, "init-db [--data-dir DIR]"},
     {"receipt", runReceipt, "receipt [--data-dir DIR] --order DH --pdf FILE [--dpi N]"},
+    {"statement", runStatement,
+     "statement [--data-dir DIR] --customer NAME [--from YYYY-MM-DD] [--to YYYY-MM-DD] "
+     "--pdf FILE"},
     {"measure", runMeasure, "measure [--recursive] PATH..."},
     {"scan", runScan,
      "scan FOLDER [--subfolders] [--merge none|folder|all] [--level N] [--customer NAME] "
