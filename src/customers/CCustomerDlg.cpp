@@ -4,6 +4,7 @@
 #include "customers/AccountWidgets.h"
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
+#include "customers/CStatementDlg.h"
 #include "customers/CustomerListModel.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
@@ -104,6 +105,7 @@ QHBoxLayout* CCustomerDlg::buildButtons() {
         {"独立定价", 1008, &CCustomerDlg::openPrices},
         {"预存款", 1012, &CCustomerDlg::openDeposits},
         {"欠款核销", 1014, &CCustomerDlg::openWriteOff},
+        {"对账单", 1016, &CCustomerDlg::openStatement},
     };
     auto* row = new QHBoxLayout;
     for (const Action& action : actions) {
@@ -296,5 +298,14 @@ void CCustomerDlg::openWriteOff() {
     if (name.isEmpty())
         return;
     CDebtWriteOffDlg dialog(m_context, name, this);
+    m_context.runModal(dialog);
+}
+
+void CCustomerDlg::openStatement() {
+    // A statement shows the customer's money over time, as the reports do.
+    const QString name = selectedFor(Permission::Statistics);
+    if (name.isEmpty())
+        return;
+    CStatementDlg dialog(m_context, name, this);
     m_context.runModal(dialog);
 }

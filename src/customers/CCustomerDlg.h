@@ -51,6 +51,7 @@ private:
     void openPrices();
     void openDeposits();
     void openWriteOff();
+    void openStatement();
     void showError(const QString& text);
     void noteRename(const QString& oldName, const QString& newName);
 

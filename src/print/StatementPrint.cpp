@@ -37,7 +37,9 @@ QString figure(double value, bool shown) {
     return shown ? money(value) : QString();
 }
 
-QStringList cellsOf(const StatementLine& line) {
+} // namespace
+
+QStringList StatementCells(const StatementLine& line) {
     const bool order = line.kind == StatementLine::Kind::Order;
     return {line.time.isValid() ? line.time.toString(QStringLiteral("yyyy-MM-dd hh:mm"))
                                 : QString(),
@@ -51,6 +53,31 @@ QStringList cellsOf(const StatementLine& line) {
             money(line.depositBalance),
             money(line.debt)};
 }
+
+QStringList StatementColumnTitles() {
+    QStringList titles;
+    for (const Column& c : kColumns)
+        titles.append(QString::fromUtf8(c.title));
+    return titles;
+}
+
+bool StatementColumnIsFigure(int column) {
+    return column >= 0 && column < int(kColumns.size()) && kColumns[column].figure;
+}
+
+QStringList StatementSummary(const Statement& s) {
+    return {
+        QStringLiteral("本期订单 %1 单：金额 %2，优惠 %3，已付 %4，欠款 %5")
+            .arg(s.orders)
+            .arg(money(s.amount), money(s.discount), money(s.paid), money(s.owed)),
+        QStringLiteral("期末预存款余额：%1    期末欠款：%2    结余（预存款＋欠款）：%3")
+            .arg(money(s.closingDeposit), money(s.closingDebt), money(s.netPosition())),
+        QStringLiteral("本期预存款：存入 %1，支出 %2；本期欠款核销 %3")
+            .arg(money(s.paidIn), money(s.takenOut), money(s.writtenOff)),
+    };
+}
+
+namespace {
 
 class StatementPainter {
 public:
@@ -77,7 +104,7 @@ public:
             widths.append(m_painter.fontMetrics().horizontalAdvance(QString::fromUtf8(c.title)));
         m_painter.setFont(m_body);
         for (const StatementLine& line : s.lines) {
-            const QStringList cells = cellsOf(line);
+            const QStringList cells = StatementCells(line);
             for (int i = 0; i < cells.size(); ++i)
                 widths[i] =
                     std::max(widths[i], m_painter.fontMetrics().horizontalAdvance(cells.at(i)));
@@ -121,7 +148,7 @@ public:
                 nextPage();
                 columnTitles();
             }
-            row(cellsOf(line), m_body);
+            row(StatementCells(line), m_body);
         }
         keepRoom(m_rowHeight);
         m_painter.drawLine(m_area.left(), m_y, m_area.right(), m_y);
@@ -129,15 +156,7 @@ public:
     }
 
     void closing(const Statement& s) {
-        const QStringList lines{
-            QStringLiteral("本期订单 %1 单：金额 %2，优惠 %3，已付 %4，欠款 %5")
-                .arg(s.orders)
-                .arg(money(s.amount), money(s.discount), money(s.paid), money(s.owed)),
-            QStringLiteral("期末预存款余额：%1    期末欠款：%2    结余（预存款＋欠款）：%3")
-                .arg(money(s.closingDeposit), money(s.closingDebt), money(s.netPosition())),
-            QStringLiteral("本期预存款：存入 %1，支出 %2；本期欠款核销 %3")
-                .arg(money(s.paidIn), money(s.takenOut), money(s.writtenOff)),
-        };
+        const QStringList lines = StatementSummary(s);
         for (const QString& line : lines)
             text(line, m_body);
         m_y += m_rowHeight / 2;
@@ -188,9 +207,7 @@ private:
     }
 
     void columnTitles() {
-        QStringList titles;
-        for (const Column& c : kColumns)
-            titles.append(QString::fromUtf8(c.title));
+        const QStringList titles = StatementColumnTitles();
         m_painter.drawLine(m_area.left(), m_y, m_area.right(), m_y);
         row(titles, m_bold, true);
         m_painter.drawLine(m_area.left(), m_y, m_area.right(), m_y);

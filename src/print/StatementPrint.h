@@ -1,7 +1,17 @@
 #pragma once
 
+#include <QStringList>
+
 struct Statement;
+struct StatementLine;
 class QPagedPaintDevice;
+
+// The columns of a statement's lines, on paper and on the screen.
+QStringList StatementColumnTitles();
+QStringList StatementCells(const StatementLine& line);
+bool StatementColumnIsFigure(int column);
+// The sums and closing figures below the lines.
+QStringList StatementSummary(const Statement& statement);
 
 // A customer's statement on A4 portrait: the heading, the opening figures,
 // one row per line with the running deposit balance and debt (the column

@@ -324,6 +324,7 @@ void CustomerRecordsTest::missingRightRefused_data() {
     QTest::newRow("独立定价 needs dldj") << 1008 << int(Permission::CustomerPrices);
     QTest::newRow("预存款 needs yck") << 1012 << int(Permission::Deposits);
     QTest::newRow("欠款核销 needs qkhx") << 1014 << int(Permission::DebtWriteOff);
+    QTest::newRow("对账单 needs tjcx") << 1016 << int(Permission::Statistics);
 }
 
 void CustomerRecordsTest::missingRightRefused() {
@@ -369,7 +370,8 @@ void CustomerRecordsTest::perCustomerButtonsOpenForFocusedRow() {
     QString writeOffName;
     shop.dialogs.then([&](QDialog& d) { writeOffName = findCtrl<QLabel>(&d, 1025)->text(); });
     DialogDriver::click(dialog, 1014);
-    QCOMPARE(shop.dialogs.titles(), QStringList({"预存款充退", "欠款核销"}));
+    DialogDriver::click(dialog, 1016);
+    QCOMPARE(shop.dialogs.titles(), QStringList({"预存款充退", "欠款核销", "客户对账单 - 李四"}));
     QCOMPARE(depositName, QString("李四"));
     QCOMPARE(depositBalance, QString("88.00"));
     QCOMPARE(writeOffName, QString("李四"));
@@ -391,7 +393,7 @@ void CustomerRecordsTest::perCustomerButtonsNeedAFocusedRow() {
     QVERIFY(dialog.grid()->view()->hasFocus());
     QCOMPARE(dialog.grid()->focusCell(), CGridCtrl::Cell{});
     const auto pressAll = [&] {
-        for (int button : {1008, 1012, 1014, 1006})
+        for (int button : {1008, 1012, 1014, 1016, 1006})
             DialogDriver::click(dialog, button);
     };
     pressAll();

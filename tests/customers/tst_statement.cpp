@@ -1,4 +1,7 @@
+#include "ScreenFixtures.h"
+
 #include "customers/Accounts.h"
+#include "customers/CStatementDlg.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DebtQueries.h"
 #include "customers/DebtWriteOff.h"
@@ -7,10 +10,14 @@
 #include "order/OrderRepository.h"
 #include "print/StatementPrint.h"
 #include "reports/OrderHistory.h"
+#include "reports/PeriodChooser.h"
 #include "store/TextNumber.h"
-#include "TestData.h"
+#include "ui/CGridCtrl.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QtTest>
 
 using TextNumber::money;
@@ -95,6 +102,7 @@ private Q_SLOTS:
     void aPeriodStartsWhereTheOneBeforeEnded();
     void debtIsAgedByTheOrdersDay();
     void printsEveryLineOnA4();
+    void screenShowsPrintsAndSavesThePeriod();
 };
 
 void StatementTest::wholeAccountAgreesWithTheOtherScreens() {
@@ -235,6 +243,51 @@ void StatementTest::printsEveryLineOnA4() {
     QVERIFY(bytes.startsWith("%PDF"));
     // 13 lines and 120 movements do not fit one page.
     QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= 2);
+}
+
+void StatementTest::screenShowsPrintsAndSavesThePeriod() {
+    Shop shop;
+    storeHalfYear(shop.db());
+    shop.clock.set(QDateTime(kToday, QTime(18, 0)));
+    QString printed = shop.data.folder.filePath("printed.pdf");
+    shop.context.printerChooser = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    CStatementDlg dialog(shop.context, kCustomer);
+    // It opens on this month.
+    QCOMPARE(dialog.statement().from, QDate(2025, 6, 1));
+    QCOMPARE(dialog.statement().to, kToday);
+    QCOMPARE(whatOf(dialog.statement()), QStringList({"订单:F"}));
+
+    dialog.period()->combo()->setCurrentIndex(1);
+    dialog.period()->from()->setDate(QDate(2025, 3, 1));
+    dialog.period()->to()->setDate(QDate(2025, 4, 30));
+    DialogDriver::click(dialog, 1005);
+    QCOMPARE(whatOf(dialog.statement()), QStringList({"订单:D", "退还:退还", "欠款核销:"}));
+    QCOMPARE(dialog.grid()->rowCount(), 4);
+    QCOMPARE(dialog.grid()->text(3, 10), QString("-229.75"));
+    QCOMPARE(dialog.grid()->text(2, 9), QString("400.00"));
+
+    // A period that ends before it starts is refused and the lines stay.
+    dialog.period()->from()->setDate(QDate(2025, 5, 1));
+    DialogDriver::click(dialog, 1005);
+    QCOMPARE(shop.prompter.lastText(), QString("开始日期不能晚于结束日期！"));
+    QCOMPARE(dialog.grid()->rowCount(), 4);
+
+    DialogDriver::click(dialog, 1006);
+    QVERIFY(QFileInfo(printed).size() > 0);
+    const QString saved = shop.data.folder.filePath("saved.pdf");
+    shop.prompter.setNextFileName(saved);
+    DialogDriver::click(dialog, 1007);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(4) == "%PDF");
+    // A file that cannot be written is told, not taken for done.
+    shop.prompter.setNextFileName(shop.data.folder.filePath("no/such/folder/x.pdf"));
+    DialogDriver::click(dialog, 1007);
+    QVERIFY(shop.prompter.lastText().startsWith("无法写入文件"));
 }
 
 QTEST_MAIN(StatementTest)
