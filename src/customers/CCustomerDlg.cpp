@@ -4,6 +4,7 @@
 #include "customers/AccountWidgets.h"
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
+#include "customers/CreditLimit.h"
 #include "customers/CStatementDlg.h"
 #include "customers/CustomerListModel.h"
 #include "customers/CustomerRepository.h"
@@ -33,9 +34,13 @@ struct BoxField {
 
 // The boxes of a customer's fields, in the order they are laid out.
 constexpr BoxField kBoxes[] = {
-    {1010, "客户", "nameEdit"},     {1013, "联系电话", "telephoneEdit"},
-    {1015, "负责人", "personEdit"}, {1027, "地址", "addressEdit"},
-    {1028, "QQ", "qqEdit"},         {1035, "助记码", "mnemonicEdit"},
+    {1010, "客户", "nameEdit"},
+    {1013, "联系电话", "telephoneEdit"},
+    {1015, "负责人", "personEdit"},
+    {1027, "地址", "addressEdit"},
+    {1028, "QQ", "qqEdit"},
+    {1035, "助记码", "mnemonicEdit"},
+    {1036, "信用额度", "creditLimitEdit"},
 };
 
 } // namespace
@@ -73,8 +78,11 @@ void CCustomerDlg::buildBoxes(QGridLayout* layout) {
         layout->addWidget(edit, row, column + 1);
         ++index;
     }
-    layout->addWidget(new QLabel(QStringLiteral("提示：助记码由软件自动生成，无需输入。"), this), 2,
-                      0, 1, 6);
+    box(1036)->setPlaceholderText(QStringLiteral("不填为不限额"));
+    layout->addWidget(new QLabel(QStringLiteral("提示：助记码由软件自动生成，无需输入；信用额度是"
+                                                "该客户最多可欠的金额。"),
+                                 this),
+                      3, 0, 1, 6);
 }
 
 void CCustomerDlg::buildGrid() {
@@ -163,19 +171,26 @@ void CCustomerDlg::fillBoxesFromRow(int row) {
                                        {1028, customer.qq},
                                        {1035, customer.mnemonic}})
         box(ctrlId)->setText(text);
+    // The lists carry no limit: read the chosen customer's own.
+    try {
+        box(1036)->setText(CreditLimit::textOf(m_context.db, customer.name));
+    } catch (const DbError& e) {
+        box(1036)->clear();
+        showError(e.text());
+    }
 }
 
 Customer CCustomerDlg::customerInBoxes() const {
-    return Customer{box(1010)->text(), box(1013)->text(), box(1027)->text(),
-                    box(1015)->text(), box(1028)->text(), box(1035)->text()};
+    return Customer{box(1010)->text(), box(1013)->text(), box(1027)->text(), box(1015)->text(),
+                    box(1028)->text(), box(1035)->text(), box(1036)->text()};
 }
 
 void CCustomerDlg::addCustomer() {
     if (!AccountWidgets::permitted(m_context, Permission::AddCustomer, this))
         return;
     box(1035)->setText(MakeMnemonic(box(1010)->text()));
-    const Customer customer = customerInBoxes();
-    if (customer.name.isEmpty())
+    Customer customer = customerInBoxes();
+    if (customer.name.isEmpty() || !takeCreditLimit(&customer))
         return;
     try {
         CustomerRepository customers(m_context.db);
@@ -190,6 +205,18 @@ void CCustomerDlg::addCustomer() {
     }
     m_customers->append(customer);
     m_grid->ensureVisible(m_customers->size(), 1);
+}
+
+bool CCustomerDlg::takeCreditLimit(Customer* customer) {
+    const std::optional<QString> limit = CreditLimit::fromTyped(customer->creditLimit);
+    if (!limit) {
+        m_context.prompter.notice(this, CreditLimit::refusalText());
+        box(1036)->setFocus();
+        return false;
+    }
+    customer->creditLimit = *limit;
+    box(1036)->setText(*limit);
+    return true;
 }
 
 void CCustomerDlg::deleteCustomer() {
@@ -241,7 +268,9 @@ void CCustomerDlg::changeCustomer() {
     // A new name gets the initials of the new name, so that lookup finds it.
     if (box(1010)->text() != oldName)
         box(1035)->setText(MakeMnemonic(box(1010)->text()));
-    const Customer customer = customerInBoxes();
+    Customer customer = customerInBoxes();
+    if (!takeCreditLimit(&customer))
+        return;
     try {
         CustomerRepository(m_context.db).change(oldName, customer);
     } catch (const DbError& e) {

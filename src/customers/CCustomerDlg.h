@@ -40,6 +40,8 @@ private:
     void showCustomers(class CustomerList&& customers);
     void fillBoxesFromRow(int row);
     Customer customerInBoxes() const;
+    // The typed credit limit as it is stored; false, told, when it is no amount.
+    bool takeCreditLimit(Customer* customer);
     void addCustomer();
     void deleteCustomer();
     // Names the customer and what it still has in deposit or owes.

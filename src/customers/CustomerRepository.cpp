@@ -31,7 +31,7 @@ QString columnOf(CustomerRepository::Field field) {
 
 Customer CustomerList::value(qsizetype index) const {
     const auto at = [&](Column column) { return m_rows.text(index, column); };
-    return Customer{at(Name), at(Telephone), at(Address), at(Person), at(QQ), at(Mnemonic)};
+    return Customer{at(Name), at(Telephone), at(Address), at(Person), at(QQ), at(Mnemonic), {}};
 }
 
 QStringList CustomerList::rowOf(const Customer& c) {
@@ -79,7 +79,8 @@ void CustomerRepository::add(const Customer& customer) {
 void CustomerRepository::addMany(const QList<Customer>& customers) {
     Transaction transaction(m_db);
     PreparedStatement insert(
-        m_db, QStringLiteral("insert into custominfo(kh,tel,dz,fzr,QQ,zjm) values(?,?,?,?,?,?)"));
+        m_db,
+        QStringLiteral("insert into custominfo(kh,tel,dz,fzr,QQ,zjm,xyed) values(?,?,?,?,?,?,?)"));
     // The copies are written in the order of the owner index, as they have
     // always been, on every engine.
     PreparedStatement copyBusiness(m_db,
@@ -90,7 +91,7 @@ void CustomerRepository::addMany(const QList<Customer>& customers) {
                                                          "select ?,jglx,jg,tsj from pmj where kh=? "
                                                          "order by jglx,rowid"));
     for (const Customer& c : customers) {
-        insert.run({c.name, c.telephone, c.address, c.person, c.qq, c.mnemonic});
+        insert.run({c.name, c.telephone, c.address, c.person, c.qq, c.mnemonic, c.creditLimit});
         copyBusiness.run({c.name, defaultPriceOwner()});
         copyMaterials.run({c.name, defaultPriceOwner()});
     }
@@ -114,8 +115,9 @@ void CustomerRepository::change(const QString& oldName, const Customer& c) {
         if (renamed && exists(c.name))
             throw DbError(QStringLiteral("此客户名已存在，请重新输入！"));
         m_db.exec(
-            QStringLiteral("update custominfo set kh=?,tel=?,fzr=?,dz=?,QQ=?,zjm=? where kh=?"),
-            {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic, oldName});
+            QStringLiteral(
+                "update custominfo set kh=?,tel=?,fzr=?,dz=?,QQ=?,zjm=?,xyed=? where kh=?"),
+            {c.name, c.telephone, c.person, c.address, c.qq, c.mnemonic, c.creditLimit, oldName});
         if (renamed) {
             for (const char* sql :
                  {"update ywkd set kh=? where kh=?", "update pmj set kh=? where kh=?",

@@ -53,7 +53,8 @@ public:
     // deposit movements and write-offs stay under the name.
     void remove(const QString& name);
 
-    // Stores the new values of the customer now named `oldName`. A new name is
+    // Stores the new values of the customer now named `oldName`, its credit
+    // limit among them. A new name is
     // carried, in the same transaction, to its price rows, deposit movements,
     // write-offs and orders, so nothing it owns or owes is left behind.
     // Throws DbError when another customer already has the new name.

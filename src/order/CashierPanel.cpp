@@ -50,6 +50,11 @@ CashierPanel::CashierPanel(QWidget* parent)
     form->addRow(QStringLiteral("总金额："), addFigure(1032, QStringLiteral("0.00")));
     form->addRow(QStringLiteral("预存款余额："), addFigure(1038, QStringLiteral("0.00")));
     form->addRow(QStringLiteral("欠款总额："), addFigure(1039, QStringLiteral("0.00")));
+    // Only for a customer with a credit limit.
+    m_creditRoomCaption = new QLabel(QStringLiteral("可赊额度："), this);
+    form->addRow(m_creditRoomCaption, addFigure(1046, QString()));
+    m_creditRoomCaption->hide();
+    figure(1046)->hide();
 
     m_discountBox = new QCheckBox(QStringLiteral("输入优惠"), this);
     m_discountBox->setProperty("ctrlId", 1018);
@@ -142,6 +147,9 @@ void CashierPanel::showCheckout() {
     show(figure(1034), c.change);
     show(figure(1038), c.depositBalance);
     show(figure(1039), c.totalDebt);
+    show(figure(1046), c.creditRoom);
+    m_creditRoomCaption->setVisible(!c.creditRoom.isEmpty());
+    figure(1046)->setVisible(!c.creditRoom.isEmpty());
 }
 
 QLabel* CashierPanel::addFigure(int ctrlId, const QString& initial) {

@@ -47,5 +47,6 @@ private:
     QCheckBox* m_printReceipt = nullptr;
     QCheckBox* m_discountBox = nullptr;
     QList<QLabel*> m_figures;
+    QLabel* m_creditRoomCaption = nullptr;
     Checkout* m_checkout = nullptr;
 };

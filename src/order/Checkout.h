@@ -48,6 +48,8 @@ struct Checkout {
     QString change = QStringLiteral("0.00");
     QString depositBalance = QStringLiteral("0.00");
     QString totalDebt = QStringLiteral("0.00");
+    // What the customer may still owe under its credit limit; empty without one.
+    QString creditRoom;
 
     // New totals of the lines; the receivable starts again at the amount.
     void setTotals(const OrderMath::Totals& totals);

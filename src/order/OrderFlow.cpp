@@ -1,6 +1,8 @@
 #include "order/OrderFlow.h"
 
+#include "customers/CreditLimit.h"
 #include "order/CQueryOrderDlg.h"
+#include "order/OrderMath.h"
 #include "order/OrderRepository.h"
 #include "order/OrderScreen.h"
 #include "store/Database.h"
@@ -53,6 +55,27 @@ void OrderFlow::saveOrder() {
         inform(*refusal);
         return;
     }
+    bool beyondCreditLimit = false;
+    try {
+        const StoredOrder order = checkout.storedOrder(time);
+        const std::optional<CreditLimit::Overrun> over = CreditLimit::overrun(
+            ctx.db, order.customer, OrderMath::owedBy(order.total, order.discount, order.cash),
+            replacing);
+        if (over) {
+            if (!ctx.session.has(Permission::OverCreditLimit)) {
+                inform(CreditLimit::refusal(order.customer, *over));
+                return;
+            }
+            if (!ctx.prompter.ask(parent, QStringLiteral("超额赊账"),
+                                  CreditLimit::question(order.customer, *over),
+                                  Prompter::Answer::No))
+                return;
+            beyondCreditLimit = true;
+        }
+    } catch (const DbError& e) {
+        inform(QStringLiteral("保存失败!没有操作成功！\n%1").arg(e.text()), true);
+        return;
+    }
     if (!ctx.prompter.ask(parent, QStringLiteral("结算确认"), checkout.settleQuestion(),
                           Prompter::Answer::Yes))
         return;
@@ -63,6 +86,7 @@ void OrderFlow::saveOrder() {
             basis = m_loaded;
         else
             basis.numberDrawn = checkout.orderNumber == m_screen.drawnNumber();
+        basis.beyondCreditLimit = beyondCreditLimit;
         const StoreResult stored = OrderRepository(ctx.db).store(
             checkout.storedOrder(time), m_screen.order().lines(),
             checkout.depositPayment(ctx.session.name()), replacing, basis);

@@ -84,3 +84,7 @@ bool isSaneLine(const OrderLine& line) {
 }
 
 } // namespace OrderMath
+
+double OrderMath::owedBy(const QString& total, const QString& discount, const QString& cash) {
+    return leadingDouble(cash) - (leadingDouble(total) - leadingDouble(discount));
+}

@@ -32,6 +32,9 @@ std::optional<QString> change(const QString& cash, const QString& receivable);
 // What this order leaves owing: "0" when the change is zero or more, else the
 // change with its minus sign.
 QString owedByOrder(const QString& change);
+// d of an order from its stored texts: xs − (je − yh), below zero when it
+// leaves the customer owing.
+double owedBy(const QString& total, const QString& discount, const QString& cash);
 
 // Every figure of the line (sizes, price, quantity, area, fees, subtotal) is
 // finite and no larger than TextNumber::kLargestFigure.

@@ -1,5 +1,6 @@
 #include "order/OrderRepository.h"
 
+#include "customers/CreditLimit.h"
 #include "customers/DepositLedger.h"
 #include "order/OrderMath.h"
 #include "store/Database.h"
@@ -191,6 +192,15 @@ StoreResult OrderRepository::storeLocked(const StoredOrder& order, const QList<O
         if (!basis.numberDrawn)
             throw duplicateNumber();
         stored.number = nextFreeNumber(stored.number);
+    }
+    // The limit is tested on the debt as it stands under the customer's
+    // lock: what another counter saved since the question counts.
+    if (!basis.beyondCreditLimit) {
+        if (const std::optional<CreditLimit::Overrun> over =
+                CreditLimit::overrun(m_db, stored.customer,
+                                     OrderMath::owedBy(stored.total, stored.discount, stored.cash)))
+            throw OrderSaveError(OrderSaveError::BeyondCreditLimit,
+                                 CreditLimit::grewElsewhere(stored.customer, *over));
     }
     StoreResult result;
     result.number = stored.number;

@@ -33,7 +33,14 @@ Q_DECLARE_TYPEINFO(StoredOrder, Q_RELOCATABLE_TYPE);
 // Why a save was refused before anything was written.
 class OrderSaveError : public DbError {
 public:
-    enum Kind { EmptyNumber, DuplicateNumber, InsufficientDeposit, OutOfBounds, ChangedElsewhere };
+    enum Kind {
+        EmptyNumber,
+        DuplicateNumber,
+        InsufficientDeposit,
+        OutOfBounds,
+        ChangedElsewhere,
+        BeyondCreditLimit
+    };
     OrderSaveError(Kind kind, const QString& text) : DbError(text), m_kind(kind) {}
     Kind kind() const { return m_kind; }
 
@@ -56,6 +63,9 @@ struct SaveBasis {
     // changed or deleted it since, the save is refused.
     std::optional<StoredOrder> loaded;
     QList<OrderLine> loadedLines;
+    // The operator, who has the right to, chose to take the customer's debt
+    // beyond its credit limit. Without it such a save is refused.
+    bool beyondCreditLimit = false;
 };
 
 // What a save stored.

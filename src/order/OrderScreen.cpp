@@ -1,6 +1,7 @@
 #include "order/OrderScreen.h"
 
 #include "customers/Accounts.h"
+#include "customers/CreditLimit.h"
 #include "customers/Customer.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
@@ -11,6 +12,7 @@
 #include "order/PriceListPanel.h"
 #include "pricing/PriceRepository.h"
 #include "store/Database.h"
+#include "store/TextNumber.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
 #include "ui/RowListModel.h"
@@ -232,8 +234,12 @@ void OrderScreen::refreshDepositBalance() {
 
 void OrderScreen::refreshTotalDebt() {
     m_checkout.totalDebt = QStringLiteral("0");
+    m_checkout.creditRoom.clear();
     try {
         m_checkout.totalDebt = Accounts::totalDebtText(m_context.db, m_customer);
+        m_checkout.creditRoom =
+            CreditLimit::roomText(CreditLimit::of(m_context.db, m_customer),
+                                  TextNumber::leadingDouble(m_checkout.totalDebt));
     } catch (const DbError&) {
         showCheckout();
         m_context.prompter.warn(m_parent, QStringLiteral("显示总欠款失败"));

@@ -25,7 +25,7 @@ inline void seedPricesAndCustomer(Database& db) {
     prices.addDefaultBusiness("制作", "相册", "10寸", "本", "60");
     prices.addDefaultBusiness("数码", "冲印", "6寸", "张", "1.50");
     prices.addDefaultMaterial("相纸", "35");
-    CustomerRepository(db).add(Customer{"张三", "13800000000", "东街1号", "张先生", "", "zs"});
+    CustomerRepository(db).add(Customer{"张三", "13800000000", "东街1号", "张先生", "", "zs", {}});
 }
 
 // Stores orders of the customer owing the given amounts, oldest first, with

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void deleteTakesPriceRowsKeepsOrders();
     void renameCarriesDepositDebtAndOrders();
     void renameOntoAnotherCustomerRefused();
+    void creditLimitIsAnAmountOrNothing_data();
+    void creditLimitIsAnAmountOrNothing();
     void quickFind_data();
     void quickFind();
     void missingRightRefused_data();
@@ -90,7 +92,7 @@ private Q_SLOTS:
 
 void CustomerRecordsTest::listShowsEveryCustomer() {
     Shop shop;
-    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls"});
+    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls", {}});
     CCustomerDlg dialog(shop.context);
     QCOMPARE(gridNames(dialog.grid()), QStringList({"张三", "李四"}));
     QCOMPARE(dialog.grid()->rowTexts(1),
@@ -103,8 +105,8 @@ void CustomerRecordsTest::listShowsEveryCustomer() {
 
 void CustomerRecordsTest::sortedListActsOnTheChosenCustomer() {
     Shop shop;
-    CustomerRepository(shop.db()).add(Customer{"李四", "200", "", "", "", "ls"});
-    CustomerRepository(shop.db()).add(Customer{"王五", "30", "", "", "", "ww"});
+    CustomerRepository(shop.db()).add(Customer{"李四", "200", "", "", "", "ls", {}});
+    CustomerRepository(shop.db()).add(Customer{"王五", "30", "", "", "", "ww", {}});
     CCustomerDlg dialog(shop.context);
     QAbstractItemModelTester tester(dialog.grid()->view()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -259,9 +261,59 @@ void CustomerRecordsTest::renameCarriesDepositDebtAndOrders() {
     QCOMPARE(c.window->cashierPanel()->edit(1037)->text(), QString("13700000000"));
 }
 
+void CustomerRecordsTest::creditLimitIsAnAmountOrNothing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "refused": the stored 300 stays
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("an amount") << " 150 "
+                               << "150";
+    QTest::newRow("zero: no debt at all") << "0"
+                                          << "0";
+    QTest::newRow("a half cent") << "99.995"
+                                 << "100.00";
+    QTest::newRow("a word") << "很多"
+                            << "refused";
+    QTest::newRow("negative") << "-5"
+                              << "refused";
+    QTest::newRow("a figure and more") << "5元"
+                                       << "refused";
+    QTest::newRow("beyond the largest figure") << "2000000000"
+                                               << "refused";
+}
+
+void CustomerRecordsTest::creditLimitIsAnAmountOrNothing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Shop shop;
+    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls", "300"});
+    CCustomerDlg dialog(shop.context);
+    clickCustomer(dialog, "李四");
+    QCOMPARE(dialog.box(1036)->text(), QString("300"));
+    clickCustomer(dialog, "张三");
+    QCOMPARE(dialog.box(1036)->text(), QString());
+    clickCustomer(dialog, "李四");
+    typeInto(dialog, 1036, typed);
+    DialogDriver::click(dialog, 1007);
+    const QString now = shop.db().scalar("select xyed from custominfo where kh='李四'").toString();
+    if (stored == "refused") {
+        QVERIFY(shop.prompter.lastText().startsWith("信用额度只能填写不小于0的金额"));
+        QCOMPARE(now, QString("300"));
+    } else {
+        QCOMPARE(shop.prompter.lastText(), QString("修改成功！"));
+        QCOMPARE(now, stored);
+    }
+    // A new customer takes its limit from the box as well.
+    typeInto(dialog, 1010, "王五");
+    typeInto(dialog, 1036, "88");
+    DialogDriver::click(dialog, 1005);
+    QCOMPARE(shop.db().scalar("select xyed from custominfo where kh='王五'").toString(),
+             QString("88"));
+}
+
 void CustomerRecordsTest::renameOntoAnotherCustomerRefused() {
     Shop shop;
-    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls"});
+    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls", {}});
     DepositLedger(shop.db()).record("张三", kNow, false, "20", "管理员", "");
     CCustomerDlg dialog(shop.context);
     clickCustomer(dialog, "张三");
@@ -304,8 +356,8 @@ void CustomerRecordsTest::quickFind() {
     QFETCH(QStringList, found);
     Shop shop;
     CustomerRepository customers(shop.db());
-    customers.add(Customer{"李四", "13900000000", "", "", "", "ls"});
-    customers.add(Customer{"张小_", "0571", "", "", "", "zx"});
+    customers.add(Customer{"李四", "13900000000", "", "", "", "ls", {}});
+    customers.add(Customer{"张小_", "0571", "", "", "", "zx", {}});
     CCustomerDlg dialog(shop.context);
     typeInto(dialog, 1010, name);
     typeInto(dialog, 1013, telephone);
@@ -350,7 +402,7 @@ void CustomerRecordsTest::missingRightRefused() {
 
 void CustomerRecordsTest::perCustomerButtonsOpenForFocusedRow() {
     Shop shop;
-    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls"});
+    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls", {}});
     DepositLedger(shop.db()).record("李四", kNow, false, "88", "管理员", "");
     CCustomerDlg dialog(shop.context);
     QStringList opened;
@@ -379,7 +431,7 @@ void CustomerRecordsTest::perCustomerButtonsOpenForFocusedRow() {
 
 void CustomerRecordsTest::perCustomerButtonsNeedAFocusedRow() {
     Shop shop;
-    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls"});
+    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls", {}});
     DepositLedger(shop.db()).record("张三", kNow, false, "88.5", "管理员", "");
     storeDebts(shop.db(), "张三", {"12.30"});
     CCustomerDlg dialog(shop.context);
@@ -458,9 +510,9 @@ void CustomerRecordsTest::menuItemsOpenTheRecords() {
 void CustomerRecordsTest::lookupSearchesAsTyped() {
     Shop shop;
     CustomerRepository customers(shop.db());
-    customers.add(Customer{"赵四", "", "", "", "", "zs"});
-    customers.add(Customer{"周杰", "", "", "", "", "zj"});
-    customers.add(Customer{"O'Neil", "555", "", "", "", ""});
+    customers.add(Customer{"赵四", "", "", "", "", "zs", {}});
+    customers.add(Customer{"周杰", "", "", "", "", "zj", {}});
+    customers.add(Customer{"O'Neil", "555", "", "", "", "", {}});
     CCustomerFindDlg dialog(shop.context);
     QCOMPARE(dialog.fieldBox()->currentText(), QString("助记码"));
     QCOMPARE(dialog.countLabel()->text(), QString("共找到 0 个客户"));
@@ -488,7 +540,7 @@ void CustomerRecordsTest::lookupSearchesAsTyped() {
 
 void CustomerRecordsTest::lookupShowAll() {
     Shop shop;
-    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls"});
+    CustomerRepository(shop.db()).add(Customer{"李四", "", "", "", "", "ls", {}});
     CCustomerFindDlg dialog(shop.context);
     QTest::keyClicks(dialog.searchEdit(), "ls");
     QCOMPARE(dialog.grid()->dataRowCount(), 1);

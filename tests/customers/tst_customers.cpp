@@ -21,7 +21,7 @@ void seedDefaultPrices(Database& db) {
 }
 
 Customer customer(const QString& name, const QString& tel = QString()) {
-    return Customer{name, tel, QString(), QString(), QString(), MakeMnemonic(name)};
+    return Customer{name, tel, QString(), QString(), QString(), MakeMnemonic(name), {}};
 }
 
 } // namespace

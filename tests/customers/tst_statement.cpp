@@ -50,7 +50,7 @@ void storeOrder(Database& db, const QString& number, const QDateTime& time, cons
 // from the deposit and on credit, and write-offs in cash and from the
 // deposit. Another customer's entries must never show.
 void storeHalfYear(Database& db) {
-    CustomerRepository(db).add(Customer{kCustomer, "123", {}, {}, {}, {}});
+    CustomerRepository(db).add(Customer{kCustomer, "123", {}, {}, {}, {}, {}});
     DepositLedger ledger(db);
     ledger.record(kCustomer, at(1, 2), false, "500", "小李", "开户");
     storeOrder(db, "A", at(1, 5), "100", "0", "100");

@@ -5,6 +5,7 @@
 
 #include "admin/OperatorRepository.h"
 #include "app/COrderEntryDlg.h"
+#include "core/OperatorSession.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
 #include "order/CashierPanel.h"
@@ -46,8 +47,8 @@ void seedShop(Database& db) {
     prices.addDefaultBusiness("数码", "冲印", "6寸", "张", "1.50");
     prices.addDefaultMaterial("相纸", "35");
     CustomerRepository customers(db);
-    customers.add(Customer{"张三", "13800000000", "", "", "", "zs"});
-    customers.add(Customer{"王五", "13900000000", "", "", "", "ww"});
+    customers.add(Customer{"张三", "13800000000", "", "", "", "zs", {}});
+    customers.add(Customer{"王五", "13900000000", "", "", "", "ww", {}});
     db.exec("delete from ywkd where kh='王五'"); // 王五 pays the default prices
     db.exec("update ywkd set tsj='50' where kh='张三' and yw='10寸'");
     DepositLedger(db).record("王五", kMoment.addDays(-1), false, "100", "管理员", "");
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void saveInCash();
     void wholeOrderWithKeysOnly();
     void saveOnCredit();
+    void creditLimitOnTheScreen_data();
+    void creditLimitOnTheScreen();
     void saveFromDeposit();
     void depositTooSmall();
     void duplicateNumberKeepsOrder();
@@ -385,6 +388,74 @@ void OrderScreenTest::saveOnCredit() {
     QCOMPARE(c.window->orderScreen()->kept.previousDebt, QString("0.00"));
     QCOMPARE(c.window->orderScreen()->kept.orderDebt, QString("-82.00"));
     QCOMPARE(c.db.scalar("select xs from lsdj").toString(), QString("0"));
+}
+
+void OrderScreenTest::creditLimitOnTheScreen_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<bool>("right");   // 超额赊账
+    QTest::addColumn<bool>("goAhead"); // the answer to the credit question
+    QTest::addColumn<QString>("roomBefore");
+    QTest::addColumn<QString>("asked"); // the caption of the first question
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("roomAfter");
+    // 张三 owes 60; the order of 50 goes on credit.
+    QTest::newRow("no limit") << "" << false << false << ""
+                              << "结算确认" << true << "";
+    QTest::newRow("at the limit") << "110" << false << false << "50.00"
+                                  << "结算确认" << true << "0.00";
+    QTest::newRow("beyond, with the right, yes") << "100" << true << true << "40.00"
+                                                 << "超额赊账" << true << "已超出 10.00";
+    QTest::newRow("beyond, with the right, no") << "100" << true << false << "40.00"
+                                                << "超额赊账" << false << "40.00";
+    QTest::newRow("beyond, without the right") << "100" << false << true << "40.00"
+                                               << "提示" << false << "40.00";
+}
+
+void OrderScreenTest::creditLimitOnTheScreen() {
+    QFETCH(QString, limit);
+    QFETCH(bool, right);
+    QFETCH(bool, goAhead);
+    QFETCH(QString, roomBefore);
+    QFETCH(QString, asked);
+    QFETCH(bool, saved);
+    QFETCH(QString, roomAfter);
+    Counter c;
+    StoredOrder owed;
+    owed.number = "1";
+    owed.customer = "张三";
+    owed.time = kMoment.addDays(-3);
+    owed.total = "60";
+    owed.discount = "0";
+    owed.cash = "0";
+    OrderRepository(c.db).store(owed, {}, std::nullopt);
+    c.db.exec("update custominfo set xyed=? where kh='张三'", {limit});
+    Operator op;
+    op.login = "小李";
+    op.flags.fill(true);
+    op.set(Permission::OverCreditLimit, right);
+    c.context.session = OperatorSession::from(op);
+
+    c.chooseCustomer("张三");
+    QCOMPARE(c.figure(1046), roomBefore);
+    QCOMPARE(c.window->cashierPanel()->figure(1046)->isVisibleTo(c.window.get()),
+             !roomBefore.isEmpty());
+    c.addBusiness("10寸"); // 50
+    c.pay(2);
+    c.prompter.clear();
+    if (asked == "超额赊账")
+        c.prompter.setNextAnswer(goAhead);
+    c.prompter.setNextAnswer(true); // 结算确认
+    c.window->commands().execute(1041);
+    QVERIFY(!c.prompter.shown().isEmpty());
+    QCOMPARE(c.prompter.shown().first().caption, asked);
+    if (asked != "结算确认")
+        QVERIFY(c.prompter.shown().first().text.startsWith(
+            "客户[张三]的欠款将超过信用额度：额度 100.00，现欠 60.00，本单欠 50.00，合计 "
+            "110.00。"));
+    QCOMPARE(c.db.scalar("select count(*) from lsdj").toInt(), saved ? 2 : 1);
+    // A refused save leaves the order as typed.
+    QCOMPARE(c.order().lineCount(), saved ? 0 : 1);
+    QCOMPARE(c.figure(1046), roomAfter);
 }
 
 void OrderScreenTest::saveFromDeposit() {

@@ -51,6 +51,8 @@ class OrderStoreTest : public QObject {
 private Q_SLOTS:
     void storesHeaderAndLines();
     void debtGrowsOnCredit();
+    void creditLimitHoldsAtTheSave_data();
+    void creditLimitHoldsAtTheSave();
     void payFromDeposit();
     void depositRefusals_data();
     void depositRefusals();
@@ -101,6 +103,65 @@ void OrderStoreTest::debtGrowsOnCredit() {
     orders.store(header("3", "李四", "20.00", "", "0"), {}, std::nullopt);  // on credit
     QCOMPARE(Accounts::totalDebtText(f.db, "李四"), QString("-62.00"));
     QCOMPARE(Accounts::totalDebtText(f.db, "guest"), QString("0.00"));
+}
+
+void OrderStoreTest::creditLimitHoldsAtTheSave_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("cash");      // of the new order of 50
+    QTest::addColumn<QString>("replacing"); // the stored order the save replaces
+    QTest::addColumn<bool>("allowed");      // the operator chose to go beyond
+    QTest::addColumn<bool>("stored");
+    // 李四 owes 60 (order "1") before the save.
+    QTest::newRow("no limit") << ""
+                              << "0"
+                              << "" << false << true;
+    QTest::newRow("up to the cent") << "110"
+                                    << "0"
+                                    << "" << false << true;
+    QTest::newRow("one cent beyond") << "109.99"
+                                     << "0"
+                                     << "" << false << false;
+    QTest::newRow("beyond, chosen") << "100"
+                                    << "0"
+                                    << "" << true << true;
+    QTest::newRow("a limit of 0 takes no debt") << "0"
+                                                << "49.99"
+                                                << "" << false << false;
+    QTest::newRow("paid in full") << "0"
+                                  << "50"
+                                  << "" << false << true;
+    // Replacing order "1": its own 60 no longer counts.
+    QTest::newRow("re-save within the limit") << "50"
+                                              << "0"
+                                              << "1" << false << true;
+}
+
+void OrderStoreTest::creditLimitHoldsAtTheSave() {
+    QFETCH(QString, limit);
+    QFETCH(QString, cash);
+    QFETCH(QString, replacing);
+    QFETCH(bool, allowed);
+    QFETCH(bool, stored);
+    FreshDatabase f;
+    OrderRepository orders(f.db);
+    orders.store(header("1", "李四", "60", "0", "0"), {}, std::nullopt);
+    f.db.exec("insert into custominfo(kh, xyed) values(?, ?)", {"李四", limit});
+    SaveBasis basis;
+    basis.beyondCreditLimit = allowed;
+    const QString number = replacing.isEmpty() ? QStringLiteral("2") : replacing;
+    try {
+        orders.store(header(number, "李四", "50", "0", cash), {line("a", "50")}, std::nullopt,
+                     replacing, basis);
+        QVERIFY(stored);
+    } catch (const OrderSaveError& e) {
+        QVERIFY2(!stored, qPrintable(e.text()));
+        QCOMPARE(e.kind(), OrderSaveError::BeyondCreditLimit);
+        QVERIFY(e.text().contains("超过信用额度"));
+        // Nothing of the order was written.
+        QCOMPARE(count(f.db, "select count(*) from lsdj"), 1);
+        QCOMPARE(count(f.db, "select count(*) from djmx"), 0);
+        QCOMPARE(Accounts::totalDebtText(f.db, "李四"), QString("-60.00"));
+    }
 }
 
 void OrderStoreTest::payFromDeposit() {

@@ -387,7 +387,7 @@ void DemoShop::writeCustomers() {
         const QString address =
             m_random.pick(streets) + QStringLiteral("%1号").arg(m_random.between(1, 300));
         customers.append(
-            Customer{name, c.phone, address, QString(), QString(), MakeMnemonic(name)});
+            Customer{name, c.phone, address, QString(), QString(), MakeMnemonic(name), {}});
         if (c.depositor)
             m_depositors.append(int(m_customers.size()));
         m_customers.append(c);
