@@ -10,6 +10,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
@@ -238,9 +240,20 @@ QStringList StatisticsChart::valueLabels() const {
 }
 
 QImage StatisticsChart::picture() {
-    if (!m_view->isVisible())
-        m_view->resize(kPictureSize.expandedTo(m_view->minimumSize()));
-    return m_view->grab().toImage();
+    if (m_view->isVisible())
+        return m_view->grab().toImage();
+    // A chart never shown is laid out at a size of its own for the picture;
+    // the view sizes it again once it shows it.
+    const QSize size = kPictureSize.expandedTo(m_view->minimumSize());
+    m_chart->resize(size);
+    if (QGraphicsLayout* layout = m_chart->layout())
+        layout->activate();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_chart->scene()->render(&painter, QRectF(QPointF(0, 0), size), m_chart->geometry());
+    return image;
 }
 
 void StatisticsChart::saveImage() {
