@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 CDebtStatDlg::CDebtStatDlg(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_period(new PeriodChooser(1011, 1021, 1022, this)),
       m_grid(new CGridCtrl(this)), m_count(StatisticsFigure(1025, QString(), this)),
@@ -118,11 +120,8 @@ void CDebtStatDlg::drawAgesWhenShown() {
     QList<StatisticsChart::Bar> bars;
     for (int band = 0; band < DebtByAge::kBands; ++band)
         bars.append(StatisticsChart::Bar{DebtByAge::bandName(band), std::abs(ages.owed[band])});
-    const QString period =
-        m_shownRange ? QStringLiteral("%1 至 %2 的订单")
-                           .arg(m_shownRange->first.toString(QStringLiteral("yyyy-MM-dd")),
-                                m_shownRange->last.toString(QStringLiteral("yyyy-MM-dd")))
-                     : QStringLiteral("全部订单");
+    const QString period = m_shownRange ? m_shownRange->text() + QStringLiteral(" 的订单")
+                                        : QStringLiteral("全部订单");
     m_ageChart->showBars(QStringLiteral("欠款账龄（截至 %1，%2）")
                              .arg(asOf.toString(QStringLiteral("yyyy-MM-dd")), period),
                          {QStringLiteral("欠款")}, bars, Qt::Vertical,

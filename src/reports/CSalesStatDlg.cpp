@@ -104,11 +104,7 @@ void CSalesStatDlg::query() {
 
 QString CSalesStatDlg::shownText() const {
     const char* scopes[] = {"所有产品", "加工业务", "出片面积"};
-    const QString period =
-        m_shownRange ? QStringLiteral("%1 至 %2")
-                           .arg(m_shownRange->first.toString(QStringLiteral("yyyy-MM-dd")),
-                                m_shownRange->last.toString(QStringLiteral("yyyy-MM-dd")))
-                     : QStringLiteral("全部时间");
+    const QString period = m_shownRange ? m_shownRange->text() : QStringLiteral("全部时间");
     return QStringLiteral("%1，%2").arg(QString::fromUtf8(scopes[int(m_shownScope)]), period);
 }
 
