@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  # Qt Charts' CMake files ask for Qt6OpenGL, which its package leaves out.
+  qt6-charts-dev libqt6charts6 libqt6opengl6-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev
   libsodium-dev libxlsxwriter-dev libsqlite3-dev sqlite3
   libqt6sql6-psql postgresql libpq-dev

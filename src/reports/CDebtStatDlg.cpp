@@ -2,7 +2,9 @@
 
 #include "reports/PeriodChooser.h"
 #include "reports/SpreadsheetExport.h"
+#include "reports/StatisticsChart.h"
 #include "store/Database.h"
+#include "store/TextNumber.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
 #include "ui/RowListModel.h"
@@ -11,16 +13,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 CDebtStatDlg::CDebtStatDlg(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_period(new PeriodChooser(1011, 1021, 1022, this)),
       m_grid(new CGridCtrl(this)), m_count(StatisticsFigure(1025, QString(), this)),
       m_balanceTotal(StatisticsFigure(1020, QString(), this)),
-      m_debtTotal(StatisticsFigure(1024, QString(), this)) {
+      m_debtTotal(StatisticsFigure(1024, QString(), this)), m_tabs(new QTabWidget(this)),
+      m_ageChart(new StatisticsChart(context, QStringLiteral("欠款账龄"), this)) {
     setWindowTitle(QStringLiteral("客户预存款及欠款统计"));
     setProperty("ctrlId", 179);
-    resize(900, 600);
+    resize(1000, 640);
     m_grid->setProperty("ctrlId", 1109);
     using Standing = CustomerStanding;
     m_grid->setColumns({QStringLiteral("序号")});
@@ -50,8 +56,11 @@ CDebtStatDlg::CDebtStatDlg(AppContext& context, QWidget* parent)
     totals->addWidget(StatisticsFigure(1026, QStringLiteral("提示：双击客户查看详细订单"), this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
+    m_tabs->addTab(m_grid, QStringLiteral("客户列表"));
+    m_tabs->addTab(m_ageChart, QStringLiteral("欠款账龄图表"));
+    layout->addWidget(m_tabs, 1);
     layout->addLayout(totals);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CDebtStatDlg::drawAgesWhenShown);
 
     connect(search, &QPushButton::clicked, this, &CDebtStatDlg::query);
     connect(exportButton, &QPushButton::clicked, this,
@@ -71,6 +80,7 @@ void CDebtStatDlg::fill() {
         m_context.prompter.warn(this, e.text());
     }
     m_count->setText(QStringLiteral("共 %1 个客户").arg(m_standings->size()));
+    m_shownRange.reset();
     showTotals();
 }
 
@@ -83,6 +93,7 @@ void CDebtStatDlg::query() {
         return;
     }
     m_standings->refresh(std::move(standings));
+    m_shownRange = m_period->range();
     showTotals();
 }
 
@@ -90,4 +101,31 @@ void CDebtStatDlg::showTotals() {
     const StandingTotals t = TotalsOf(m_standings->rows());
     m_balanceTotal->setText(QStringLiteral("预存款余额合计：%1").arg(t.balance));
     m_debtTotal->setText(QStringLiteral("欠款合计：%1").arg(t.debt));
+    m_agesDue = true;
+    drawAgesWhenShown();
+}
+
+void CDebtStatDlg::drawAgesWhenShown() {
+    if (!m_agesDue || m_tabs->currentWidget() != m_ageChart)
+        return;
+    m_agesDue = false;
+    const QDate asOf = m_context.clock.now().date();
+    DebtByAge ages;
+    try {
+        ages = ListedDebtByAge(m_context.db, m_standings->rows(), asOf, m_shownRange);
+    } catch (const DbError& e) {
+        m_context.prompter.warn(this, e.text());
+    }
+    // Owed as the operator says it: a positive amount.
+    QList<StatisticsChart::Bar> bars;
+    for (int band = 0; band < DebtByAge::kBands; ++band)
+        bars.append(StatisticsChart::Bar{DebtByAge::bandName(band), std::abs(ages.owed[band])});
+    const QString period = m_shownRange ? m_shownRange->text() + QStringLiteral(" 的订单")
+                                        : QStringLiteral("全部订单");
+    m_ageChart->showBars(QStringLiteral("欠款账龄（截至 %1，%2）")
+                             .arg(asOf.toString(QStringLiteral("yyyy-MM-dd")), period),
+                         {QStringLiteral("欠款")}, bars, Qt::Vertical,
+                         QStringLiteral("账龄（订单距今天数）"), QStringLiteral("欠款金额（元）"));
+    m_ageChart->setNote(
+        QStringLiteral("欠款合计：%1 元").arg(TextNumber::money(std::abs(ages.total()))));
 }

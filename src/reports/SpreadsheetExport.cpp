@@ -65,6 +65,23 @@ void writeAndOffer(AppContext& context, QWidget* parent, const QString& path,
 
 } // namespace
 
+QString ChooseExportFile(AppContext& context, QWidget* parent, const QString& name,
+                         const QString& filter, const QString& suffix) {
+    QString path = context.prompter.saveFileName(
+        parent, QString(), QDir(exportFolder(context)).filePath(name), filter);
+    if (path.isEmpty())
+        return QString();
+    rememberExportFolder(context, path);
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + suffix;
+    if (QFileInfo::exists(path) &&
+        !context.prompter.ask(
+            parent, QStringLiteral("确认"),
+            QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path))))
+        return QString();
+    return path;
+}
+
 void ExportCurrentOrder(AppContext& context, QWidget* parent, const Order& order) {
     writeAndOffer(context, parent, context.files.file(FixedExportName()), CurrentOrderSheet(order));
 }
@@ -79,18 +96,10 @@ void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCt
         context.prompter.notice(parent, QStringLiteral("没有导出的数据。"));
         return;
     }
-    QString path = context.prompter.saveFileName(
-        parent, QString(), QDir(exportFolder(context)).filePath(QStringLiteral("导出内容")),
-        QStringLiteral("Excel文件 (*.xlsx)"));
+    const QString path =
+        ChooseExportFile(context, parent, QStringLiteral("导出内容"),
+                         QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
-        return;
-    rememberExportFolder(context, path);
-    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".xlsx");
-    if (QFileInfo::exists(path) &&
-        !context.prompter.ask(
-            parent, QStringLiteral("确认"),
-            QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path))))
         return;
     QList<QStringList> rows;
     for (int r = 0; r < grid->rowCount(); ++r) {

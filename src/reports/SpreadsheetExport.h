@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 struct AppContext;
 class CGridCtrl;
@@ -19,3 +20,9 @@ void ExportOrderHistory(AppContext& context, QWidget* parent, const HistoryList&
 
 // A statistics grid as shown, header row included, into a file the operator chooses.
 void ExportGridToSpreadsheet(AppContext& context, QWidget* parent, const CGridCtrl* grid);
+
+// Asks for the file of an export from a statistics screen, in the folder
+// chosen last, proposing `name`: adds the `suffix` the operator left out and
+// asks before replacing a file. Empty when the operator gives up.
+QString ChooseExportFile(AppContext& context, QWidget* parent, const QString& name,
+                         const QString& filter, const QString& suffix);

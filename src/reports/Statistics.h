@@ -1,7 +1,9 @@
 #pragma once
 
+#include "customers/DebtQueries.h"
 #include "reports/DateRange.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -25,6 +27,12 @@ QList<CustomerStanding> CustomerStandings(Database& db, const std::optional<Date
 // Debts of every customer over the range, recomputed for the rows shown.
 void RecomputeDebts(Database& db, QList<CustomerStanding>& standings,
                     const std::optional<DateRange>& range);
+
+// The debt the table counts (that of the listed customers, over the orders
+// of the range) by the age of its orders on `asOf`. Orders of a name that is
+// no listed customer's are left out, as the table leaves them out.
+DebtByAge ListedDebtByAge(Database& db, const QList<CustomerStanding>& standings, const QDate& asOf,
+                          const std::optional<DateRange>& range);
 
 struct StandingTotals {
     QString balance; // "%.2f"
@@ -54,6 +62,32 @@ struct SalesTotals {
     QString amount;   // "%.2f"
 };
 SalesTotals TotalsOf(const QList<SalesRow>& rows);
+
+// The sales amount of one group of the table's rows: an item category (the
+// rows of its names together) or a processing type.
+struct CategoryAmount {
+    QString name;
+    bool area = false; // a processing type
+    double amount = 0.0;
+};
+// One entry per item category and per processing type, in the order of the
+// rows; together they are the rows' amount.
+QList<CategoryAmount> AmountsByCategory(const QList<SalesRow>& rows);
+
+// The sales amount of one month, the lines of the scope counted as the table
+// counts them.
+struct MonthAmount {
+    QDate month; // its first day
+    double amount = 0.0;
+};
+// Every month of the range (without a range: from the first month sold in to
+// the last), months without sales at 0. Lines of an order without a usable
+// time belong to no month.
+QList<MonthAmount> SalesByMonth(Database& db, SalesScope scope,
+                                const std::optional<DateRange>& range);
+// The part of the rows' amount that no month holds: lines of orders without
+// a usable time, or of no order.
+double UndatedAmount(const QList<SalesRow>& rows, const QList<MonthAmount>& months);
 
 // A sum as plain decimal text without needless trailing zeros (12.5, 3, 0.0968).
 QString plainNumber(double value);

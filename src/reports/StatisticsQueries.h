@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/DebtQueries.h"
 #include "reports/DateRange.h"
 
 #include <QHash>
@@ -27,6 +28,10 @@ public:
     QHash<QString, QString> newestBalances();
     // The debt of every customer that owes, over the orders of the range.
     QHash<QString, double> debts(const std::optional<DateRange>& range);
+    // The debt of one customer (of all when empty) over the orders of the
+    // range, by the age of the orders on `asOf`.
+    DebtByAge debtByAge(const QDate& asOf, const QString& customer,
+                        const std::optional<DateRange>& range);
 
     // Sums of quantity (or area) and subtotal of the lines of the range's
     // orders, per group.
@@ -40,6 +45,17 @@ public:
     QList<Sum> itemSums(const std::optional<DateRange>& range);
     // Grouped by processing type, lines with one only.
     QList<Sum> areaSums(const std::optional<DateRange>& range);
+
+    // The subtotals of the range's lines summed by the month of their
+    // order's time, the lines itemSums counts apart from those areaSums
+    // counts (a line with both is in both). Lines of an order without a time
+    // have no month; lines of no order are left out.
+    struct MonthSum {
+        QString month; // "YYYY-MM", empty without a time
+        double items;
+        double areas;
+    };
+    QList<MonthSum> monthSums(const std::optional<DateRange>& range);
 
 private:
     QList<Sum> sums(const QString& select, const std::optional<DateRange>& range);

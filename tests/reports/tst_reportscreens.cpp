@@ -13,17 +13,26 @@
 #include "reports/CSalesStatDlg.h"
 #include "reports/Spreadsheet.h"
 #include "reports/SpreadsheetExport.h"
+#include "reports/StatisticsChart.h"
+#include "store/TextNumber.h"
 #include "ui/AppContext.h"
 #include "ui/CGridCtrl.h"
 
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -99,6 +108,49 @@ void setRange(CHistoryQueryDlg& dialog, const QDate& from, const QDate& to) {
     findCtrl<QDateEdit>(&dialog, 1043)->setDate(to);
 }
 
+// The bars of a chart as money, each by the name on its axis.
+QMap<QString, QString> barsOf(const StatisticsChart* chart) {
+    QMap<QString, QString> bars;
+    auto* series = qobject_cast<QAbstractBarSeries*>(chart->chart()->series().value(0));
+    if (!series)
+        return bars;
+    QStringList names;
+    for (QAbstractAxis* axis : series->attachedAxes()) {
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+            names = categories->categories();
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        double value = 0.0;
+        for (const QBarSet* set : series->barSets())
+            value += set->at(i);
+        bars.insert(names.at(i), TextNumber::money(value));
+    }
+    return bars;
+}
+
+// The points of a line chart as money, from the left.
+QStringList pointsOf(const StatisticsChart* chart) {
+    QStringList points;
+    if (const auto* line = qobject_cast<QLineSeries*>(chart->chart()->series().value(0))) {
+        for (const QPointF& p : line->points())
+            points.append(TextNumber::money(p.y()));
+    }
+    return points;
+}
+
+double sumOf(const QStringList& money) {
+    double sum = 0.0;
+    for (const QString& m : money)
+        sum += m.toDouble();
+    return sum;
+}
+
+void setPeriod(PeriodChooser* period, const QDate& from, const QDate& to) {
+    period->combo()->setCurrentIndex(1);
+    period->from()->setDate(from);
+    period->to()->setDate(to);
+}
+
 } // namespace
 
 class ReportScreensTest : public QObject {
@@ -110,6 +162,11 @@ private Q_SLOTS:
     void historyFillsLongListsFromTheBackground();
     void debtStatisticsAndPresetHistory();
     void salesStatisticsBothParts();
+    void salesChartsDrawTheTable_data();
+    void salesChartsDrawTheTable();
+    void debtChartSplitsTheTableDebtByAge_data();
+    void debtChartSplitsTheTableDebtByAge();
+    void chartsRedrawOnQueryAndSaveAsPng();
     void chooserOpensTheChosenReport();
     void statisticsExportKeepsFiguresAndFolder();
 };
@@ -303,6 +360,139 @@ void ReportScreensTest::salesStatisticsBothParts() {
     dialog.query();
     QCOMPARE(column(dialog.grid(), 0), QStringList({"1"}));
     QCOMPARE(findCtrl<QLabel>(&dialog, 1021)->text(), QString("销售面积合计：2.0000"));
+}
+
+void ReportScreensTest::salesChartsDrawTheTable_data() {
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<QDate>("from"); // invalid: the whole history
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("months");
+    QTest::addColumn<QString>("undated");
+    // Each order has an item line of its total and an area line of 17.50;
+    // the orders lie on 2024-12-31, 2025-02-01, 2025-04-30 and 2025-05-01/02.
+    QTest::newRow("whole history, months without sales")
+        << int(SalesScope::All) << QDate() << QDate()
+        << QStringList{"57.50", "0.00", "43.00", "0.00", "27.50", "192.50"} << "12.00";
+    QTest::newRow("items across the year end")
+        << int(SalesScope::Items) << QDate(2024, 12, 15) << QDate(2025, 2, 10)
+        << QStringList{"40.00", "0.00", "25.50"} << QString();
+    QTest::newRow("areas of one day") << int(SalesScope::Areas) << kDay.addDays(-1)
+                                      << kDay.addDays(-1) << QStringList{"17.50"} << QString();
+    QTest::newRow("a month without sales")
+        << int(SalesScope::All) << QDate(2025, 3, 1) << QDate(2025, 3, 31) << QStringList{"0.00"}
+        << QString();
+}
+
+void ReportScreensTest::salesChartsDrawTheTable() {
+    QFETCH(int, scope);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, months);
+    QFETCH(QString, undated);
+    Shop shop;
+    store(shop.db, "E", "李四", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), "40", "", "40");
+    store(shop.db, "F", "李四", QDateTime(QDate(2025, 2, 1), QTime(0, 0, 0)), "25.50", "", "25.50");
+    // Lines of an order without a time count in the table, in no month.
+    shop.db.exec("insert into lsdj(dh, khmc, je, yh, xs) values('G', '李四', '12', '', '12')");
+    shop.db.exec("insert into djmx(dh, ywlb, ywmc, sl, xj) values('G', '相册', '10寸', '1', '12')");
+    CSalesStatDlg dialog(shop.context);
+    dialog.setScope(SalesScope(scope));
+    if (from.isValid())
+        setPeriod(dialog.period(), from, to);
+    dialog.query();
+
+    // The category bars are the table's amounts, an item category's names
+    // together.
+    QMap<QString, double> table;
+    double total = 0.0;
+    for (int r = 1; r < dialog.grid()->rowCount(); ++r) {
+        const QString category = dialog.grid()->text(r, 2);
+        table[category.isEmpty() ? dialog.grid()->text(r, 1) : category] +=
+            dialog.grid()->text(r, 6).toDouble();
+        total += dialog.grid()->text(r, 6).toDouble();
+    }
+    QMap<QString, QString> expected;
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+        expected.insert(it.key(), TextNumber::money(it.value()));
+    QCOMPARE(barsOf(dialog.categoryChart()), expected);
+    QCOMPARE(dialog.categoryChart()->valueLabels().size(), expected.size());
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1022)->text(),
+             QString("销售金额合计：%1").arg(TextNumber::money(total)));
+
+    // The months ask the database only once their chart is looked at.
+    QVERIFY(pointsOf(dialog.monthChart()).isEmpty());
+    dialog.tabs()->setCurrentWidget(dialog.monthChart());
+    QCOMPARE(pointsOf(dialog.monthChart()), months);
+    QCOMPARE(dialog.monthChart()->valueLabels(), months);
+    QCOMPARE(TextNumber::money(sumOf(months) + undated.toDouble()), TextNumber::money(total));
+    QCOMPARE(dialog.monthChart()->note()->text().contains(undated + " 元的明细"),
+             !undated.isEmpty());
+}
+
+void ReportScreensTest::debtChartSplitsTheTableDebtByAge_data() {
+    QTest::addColumn<QString>("stranger"); // a debtor that is no customer
+    QTest::newRow("walk-in customer") << "guest";
+    QTest::newRow("order without a name") << "";
+}
+
+void ReportScreensTest::debtChartSplitsTheTableDebtByAge() {
+    QFETCH(QString, stranger);
+    Shop shop; // the clock stands at noon of kDay; 张三 owes 70 on orders of kDay
+    const auto owing = [&](const QString& number, const QString& customer, int daysOld,
+                           const QTime& at, const QString& amount) {
+        store(shop.db, number, customer, QDateTime(kDay.addDays(-daysOld), at), amount, "", "0");
+    };
+    owing("E", "李四", 30, QTime(0, 0, 0), "5");
+    owing("F", "李四", 31, QTime(23, 59, 59), "7");
+    owing("G", "张三丰", 61, QTime(0, 0, 0), "11");
+    owing("H", "张三丰", 200, QTime(8, 0, 0), "13");
+    owing("I", stranger, 0, QTime(9, 0, 0), "1000"); // the table leaves it out
+    CDebtStatDlg dialog(shop.context);
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1024)->text(), QString("欠款合计：-106.00"));
+    dialog.tabs()->setCurrentWidget(dialog.ageChart());
+    const QMap<QString, QString> bands{{DebtByAge::bandName(0), "75.00"},
+                                       {DebtByAge::bandName(1), "7.00"},
+                                       {DebtByAge::bandName(2), "11.00"},
+                                       {DebtByAge::bandName(3), "13.00"}};
+    QCOMPARE(barsOf(dialog.ageChart()), bands);
+    QCOMPARE(dialog.ageChart()->valueLabels(), QStringList({"75.00", "7.00", "11.00", "13.00"}));
+    QCOMPARE(dialog.ageChart()->note()->text(), QString("欠款合计：106.00 元"));
+
+    // The date range of the table limits the orders of the chart too.
+    setPeriod(dialog.period(), kDay.addDays(-31), kDay.addDays(-1));
+    dialog.query();
+    QCOMPARE(findCtrl<QLabel>(&dialog, 1024)->text(), QString("欠款合计：-12.00"));
+    QCOMPARE(dialog.ageChart()->valueLabels(), QStringList({"5.00", "7.00", "0.00", "0.00"}));
+}
+
+void ReportScreensTest::chartsRedrawOnQueryAndSaveAsPng() {
+    Shop shop;
+    CSalesStatDlg dialog(shop.context);
+    TempDataFolder chosen;
+    // Nothing to save before the first query.
+    shop.prompter.setNextFileName(chosen.filePath("类别"));
+    dialog.categoryChart()->saveButton()->click();
+    QCOMPARE(shop.prompter.lastText(), QString("没有可保存的图表，请先查询。"));
+    QVERIFY(!QFileInfo::exists(chosen.filePath("类别.png")));
+
+    dialog.tabs()->setCurrentWidget(dialog.monthChart());
+    setPeriod(dialog.period(), kDay, kDay);
+    dialog.query();
+    QCOMPARE(pointsOf(dialog.monthChart()), QStringList{"165.00"});
+    QCOMPARE(barsOf(dialog.categoryChart()).value("相册"), QString("130.00"));
+    setPeriod(dialog.period(), kDay.addDays(-1), kDay.addDays(1));
+    dialog.query();
+    QCOMPARE(pointsOf(dialog.monthChart()), QStringList({"27.50", "192.50"}));
+    QCOMPARE(barsOf(dialog.categoryChart()).value("相册"), QString("150.00"));
+
+    // The chart on a tab not shown is saved as well; the suffix is added.
+    DialogDriver::click(dialog, 1005);
+    dialog.categoryChart()->saveButton()->click();
+    const QImage image(chosen.filePath("类别.png"));
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() >= 400 && image.height() >= 300);
+    QCOMPARE(shop.prompter.lastText(),
+             QString("图片已保存到 %1").arg(QDir::toNativeSeparators(chosen.filePath("类别.png"))));
 }
 
 void ReportScreensTest::chooserOpensTheChosenReport() {
