@@ -5,7 +5,6 @@
 #include "customers/CDebtWriteOffDlg.h"
 #include "customers/CDepositDlg.h"
 #include "customers/CreditLimit.h"
-#include "customers/CStatementDlg.h"
 #include "customers/CustomerListModel.h"
 #include "customers/CustomerRepository.h"
 #include "customers/DepositLedger.h"
@@ -113,7 +112,7 @@ QHBoxLayout* CCustomerDlg::buildButtons() {
         {"独立定价", 1008, &CCustomerDlg::openPrices},
         {"预存款", 1012, &CCustomerDlg::openDeposits},
         {"欠款核销", 1014, &CCustomerDlg::openWriteOff},
-        {"对账单", 1016, &CCustomerDlg::openStatement},
+        {"对账单", 1016, &CCustomerDlg::openStatementOfSelected},
     };
     auto* row = new QHBoxLayout;
     for (const Action& action : actions) {
@@ -330,11 +329,11 @@ void CCustomerDlg::openWriteOff() {
     m_context.runModal(dialog);
 }
 
-void CCustomerDlg::openStatement() {
+void CCustomerDlg::openStatementOfSelected() {
     // A statement shows the customer's money over time, as the reports do.
     const QString name = selectedFor(Permission::Statistics);
     if (name.isEmpty())
         return;
-    CStatementDlg dialog(m_context, name, this);
-    m_context.runModal(dialog);
+    if (openStatement)
+        openStatement(name);
 }

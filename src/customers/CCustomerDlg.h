@@ -22,6 +22,8 @@ public:
 
     // Opens the customer-specific prices of the named customer (独立定价).
     std::function<void(const QString& customer)> openCustomerPrices;
+    // Opens the statement of the named customer (对账单).
+    std::function<void(const QString& customer)> openStatement;
 
     // The name a customer has now, after the renames made here.
     QString nameNow(const QString& name) const { return m_renamed.value(name, name); }
@@ -53,7 +55,7 @@ private:
     void openPrices();
     void openDeposits();
     void openWriteOff();
-    void openStatement();
+    void openStatementOfSelected();
     void showError(const QString& text);
     void noteRename(const QString& oldName, const QString& newName);
 

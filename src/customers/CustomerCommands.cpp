@@ -11,6 +11,7 @@ void connectCustomerCommands(CommandContext& context) {
     context.commands.setHandler(CommandId::Customers, [&context] {
         CCustomerDlg dialog(context.app, context.window);
         dialog.openCustomerPrices = context.openCustomerPrices;
+        dialog.openStatement = context.openStatement;
         context.app.runModal(dialog);
         // A renamed current customer stays current under its new name, so the
         // order on screen is not saved under a name nobody has any more.

@@ -3,6 +3,7 @@
 #include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
 #include "reports/CSalesStatDlg.h"
+#include "reports/CStatementDlg.h"
 #include "reports/CStatSelectDlg.h"
 #include "reports/SpreadsheetExport.h"
 #include "ui/AppContext.h"
@@ -37,6 +38,10 @@ void connectReportCommands(CommandContext& context) {
     AppContext& app = context.app;
     QWidget* window = context.window;
     CommandTable& commands = context.commands;
+    context.openStatement = [&app, window](const QString& customer) {
+        CStatementDlg dialog(app, customer, window);
+        app.runModal(dialog);
+    };
     commands.setHandler(CommandId::Statistics, [&app, window] {
         CStatSelectDlg chooser(window);
         if (app.runModal(chooser) != QDialog::Accepted)

@@ -22,4 +22,6 @@ struct CommandContext {
     std::function<void()> endProgram;
     // Opens a customer's own prices; the price screens set it.
     std::function<void(const QString& customer)> openCustomerPrices;
+    // Opens a customer's statement; the report screens set it.
+    std::function<void(const QString& customer)> openStatement{};
 };

@@ -387,6 +387,7 @@ void CustomerRecordsTest::missingRightRefused() {
     CCustomerDlg dialog(shop.context);
     QStringList opened;
     dialog.openCustomerPrices = [&opened](const QString& name) { opened.append(name); };
+    dialog.openStatement = [&opened](const QString& name) { opened.append(name); };
     clickCustomer(dialog, "张三");
     typeInto(dialog, 1010, "李四");
     shop.prompter.setNextAnswer(true);
@@ -422,8 +423,11 @@ void CustomerRecordsTest::perCustomerButtonsOpenForFocusedRow() {
     QString writeOffName;
     shop.dialogs.then([&](QDialog& d) { writeOffName = findCtrl<QLabel>(&d, 1025)->text(); });
     DialogDriver::click(dialog, 1014);
+    QStringList statements;
+    dialog.openStatement = [&statements](const QString& name) { statements.append(name); };
     DialogDriver::click(dialog, 1016);
-    QCOMPARE(shop.dialogs.titles(), QStringList({"预存款充退", "欠款核销", "客户对账单 - 李四"}));
+    QCOMPARE(shop.dialogs.titles(), QStringList({"预存款充退", "欠款核销"}));
+    QCOMPARE(statements, QStringList({"李四"}));
     QCOMPARE(depositName, QString("李四"));
     QCOMPARE(depositBalance, QString("88.00"));
     QCOMPARE(writeOffName, QString("李四"));
@@ -437,6 +441,7 @@ void CustomerRecordsTest::perCustomerButtonsNeedAFocusedRow() {
     CCustomerDlg dialog(shop.context);
     QStringList opened;
     dialog.openCustomerPrices = [&opened](const QString& name) { opened.append(name); };
+    dialog.openStatement = [&opened](const QString& name) { opened.append(name); };
     // The records open as an operator sees them: the list has the keyboard
     // focus, and no row is chosen.
     dialog.show();
@@ -505,6 +510,13 @@ void CustomerRecordsTest::menuItemsOpenTheRecords() {
     // After the login and the first login's new password.
     QCOMPARE(c.dialogs.titles().mid(2),
              QStringList({"客户资料", "客户资料", "客户资料", "客户资料"}));
+    // The records' 对账单 opens the statement screen of the chosen customer.
+    c.dialogs.then([](QDialog& records) {
+        clickCustomer(static_cast<CCustomerDlg&>(records), "张三");
+        DialogDriver::click(records, 1016);
+    });
+    QVERIFY(c.window->commands().execute(CommandId::MenuCustomers));
+    QCOMPARE(c.dialogs.titles().last(), QString("客户对账单 - 张三"));
 }
 
 void CustomerRecordsTest::lookupSearchesAsTyped() {

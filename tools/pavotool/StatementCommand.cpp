@@ -3,7 +3,7 @@
 #include "app/DataFolder.h"
 #include "customers/CustomerRepository.h"
 #include "customers/Statement.h"
-#include "print/StatementPrint.h"
+#include "customers/StatementPrint.h"
 #include "store/Database.h"
 #include "store/DataStore.h"
 #include "store/TextNumber.h"

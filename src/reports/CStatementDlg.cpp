@@ -1,8 +1,8 @@
-#include "customers/CStatementDlg.h"
+#include "reports/CStatementDlg.h"
 
 #include "customers/AccountWidgets.h"
+#include "customers/StatementPrint.h"
 #include "print/ReceiptPrintJob.h"
-#include "print/StatementPrint.h"
 #include "reports/PeriodChooser.h"
 #include "store/DbError.h"
 #include "store/TextNumber.h"

@@ -1,4 +1,4 @@
-#include "print/StatementPrint.h"
+#include "customers/StatementPrint.h"
 
 #include "customers/Statement.h"
 #include "print/ReceiptDocument.h"
