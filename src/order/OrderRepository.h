@@ -103,7 +103,8 @@ public:
     std::optional<StoredOrder> loadByNumber(const QString& number);
     QList<OrderLine> lines(const QString& number);
 
-    // Deletes the order's header and lines together.
+    // Deletes the order's header and lines together, with its row in the
+    // audit trail.
     void remove(const QString& number);
 
 private:
@@ -114,5 +115,6 @@ private:
                             const std::optional<DepositPayment>& payment, const QString& replacing,
                             const SaveBasis& basis);
     std::optional<qint64> entryOf(const QString& sql, const QVariantList& values);
+    void removeRows(const QString& number);
     Database& m_db;
 };
