@@ -1,6 +1,7 @@
 #include "admin/Restore.h"
 
 #include "admin/Backup.h"
+#include "store/AuditTrail.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 
@@ -125,6 +126,72 @@ SqliteHandle openCheckedBackup(const QString& file) {
     return handle;
 }
 
+// Copies every page of `from` into `to` in one write transaction of `to`:
+// a failure part-way leaves it as it was.
+void copyPages(sqlite3* to, sqlite3* from, const QString& toFile) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        throw DbError::fromConnection(to);
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)), toFile);
+}
+
+// A private database of the engine's own that disappears when closed: it
+// keeps its pages in memory and spills to a temporary file when large.
+SqliteHandle openStage() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2("", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteHandle handle(raw);
+    if (rc != SQLITE_OK)
+        throw raw ? DbError::fromConnection(raw)
+                  : DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)), QString());
+    return handle;
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool hasTable(sqlite3* handle, const QString& name) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "select 1 from sqlite_master where type='table' and name=?", -1,
+                           &statement, nullptr) != SQLITE_OK)
+        throw DbError::fromConnection(handle);
+    bindText(statement, 1, name);
+    const int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DbError::fromConnection(handle);
+    return rc == SQLITE_ROW;
+}
+
+// The restore's row in the audit trail of the restored data. A backup made
+// before the trail existed has no table for it yet; the next start creates
+// it, empty.
+void recordRestore(sqlite3* stage, const AuditTrail::Entry& entry) {
+    if (!hasTable(stage, Schema::auditTable()))
+        return;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql = AuditTrail::insertStatement().toUtf8();
+    if (sqlite3_prepare_v2(stage, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        throw DbError::fromConnection(stage);
+    const QStringList texts{Database::dateTimeText(entry.time),
+                            entry.operatorName,
+                            entry.host,
+                            entry.kind,
+                            entry.key,
+                            entry.content};
+    for (int i = 0; i < texts.size(); ++i)
+        bindText(statement, i + 1, texts.at(i));
+    const int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        throw DbError::fromConnection(stage);
+}
+
 } // namespace
 
 void CheckBackupFile(const QString& file) {
@@ -151,14 +218,17 @@ QString RestoreDatabase(Database& db, const QString& file, const QString& safety
     // A damaged database is what a restore is often for; its copy is kept
     // all the same, under a name no restore offers.
     const QString safetyCopy = BackupDatabase(db, safetyFolder, moment, DamagedCopy::Keep);
-    sqlite3_backup* backup = sqlite3_backup_init(live, "main", source.get(), "main");
-    if (!backup)
-        throw DbError::fromConnection(live);
-    // One step copies every page in one write transaction of the live file:
-    // a failure part-way rolls the live database back as it was.
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        throw DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errstr(rc)), db.filePath());
+    // The backup is staged with the restore's row added, then copied over
+    // the live file in one step: the data and its row arrive together, and
+    // the chosen file itself is never written.
+    SqliteHandle stage = openStage();
+    copyPages(stage.get(), source.get(), QString());
+    recordRestore(
+        stage.get(),
+        AuditTrail::Entry{
+            0, moment, db.actingOperator(), db.hostName(),
+            AuditTrail::kindText(AuditTrail::Kind::Restore), QFileInfo(file).fileName(),
+            QStringLiteral("还原前的数据另存为 %1").arg(QFileInfo(safetyCopy).fileName())});
+    copyPages(live, stage.get(), db.filePath());
     return safetyCopy;
 }

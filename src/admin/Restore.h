@@ -18,7 +18,8 @@ QString ServerRestoreRefusal();
 
 // Restores a checked backup into the open database with SQLite's online
 // backup, after keeping the current database as a safety copy in
-// `safetyFolder`. Returns the safety copy's path; throws DbError, with the
+// `safetyFolder`. The restored data arrives with the restore's row in its
+// audit trail, in the same step. Returns the safety copy's path; throws DbError, with the
 // open database untouched, when the file is refused (the open database itself
 // included), the database is on a server (ServerRestoreRefusal), the
 // connection is inside a transaction, or a step fails.

@@ -8,7 +8,8 @@ class Database;
 
 // The rules behind the users and permissions screen. Operators are addressed
 // by login name: every row of a name is one user to the login, so a change
-// or a deletion applies to all of them.
+// or a deletion applies to all of them. Every change writes its row in the
+// audit trail in the same transaction.
 namespace UserAdmin {
 
 // The account that can be neither deleted nor renamed, and whose

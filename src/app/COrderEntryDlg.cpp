@@ -195,6 +195,7 @@ bool COrderEntryDlg::logIn() {
     if (result.outcome != Login::Outcome::Accepted)
         return false;
     m_context.session = OperatorSession::from(result.op);
+    m_context.db.setActingOperator(result.op.login);
     if (Login::mustChooseNewPassword(dialog.password(),
                                      DataStore::initialPassword(m_context.files))) {
         // Cancelling ends the program as a failed login does: the initial

@@ -48,7 +48,8 @@ QList<Popup> menuItems() {
         {"系统设置(&X)",
          {{MenuUsers, "用户及权限设置"},
           {MenuChangePassword, "修改登录密码"},
-          {MenuBackup, "数据备份"}}},
+          {MenuBackup, "数据备份"},
+          {MenuAuditLog, "操作日志"}}},
         {"单据管理(&D)",
          {{MenuNewOrder, "建立新单", "Ctrl+N"},
           {MenuPreviousOrder, "上一单"},
@@ -133,7 +134,8 @@ void ShowCashierKeys(QWidget* window) {
             name = widget->property("text").toString();
         if (name.isEmpty())
             name = CashierKeyName(command);
-        widget->setToolTip(QStringLiteral("%1 (%2)").arg(name, keys.toString(QKeySequence::NativeText)));
+        widget->setToolTip(
+            QStringLiteral("%1 (%2)").arg(name, keys.toString(QKeySequence::NativeText)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "customers/CustomerRepository.h"
 
+#include "store/AuditTrail.h"
 #include "store/Database.h"
 
 #include <QSqlQuery>
@@ -100,6 +101,7 @@ void CustomerRepository::addMany(const QList<Customer>& customers) {
 
 void CustomerRepository::remove(const QString& name) {
     Transaction transaction(m_db);
+    recordRemoval(name);
     m_db.exec(QStringLiteral("delete from custominfo where kh=?"), {name});
     m_db.exec(QStringLiteral("delete from ywkd where kh=?"), {name});
     m_db.exec(QStringLiteral("delete from pmj where kh=?"), {name});
@@ -124,8 +126,27 @@ void CustomerRepository::change(const QString& oldName, const Customer& c) {
                   "update yck set kh=? where kh=?", "update hxjl set kh=? where kh=?",
                   "update lsdj set khmc=? where khmc=?"})
                 m_db.exec(QString::fromLatin1(sql), {c.name, oldName});
+            AuditTrail::record(m_db, AuditTrail::Kind::RenameCustomer, oldName,
+                               AuditTrail::change(oldName, c.name));
         }
     });
+}
+
+void CustomerRepository::recordRemoval(const QString& name) {
+    const std::optional<Customer> c = find(name);
+    if (!c)
+        return;
+    // What the record held: enough to type it in again.
+    QStringList held;
+    for (const auto& [label, text] : {std::pair{"电话", &c->telephone},
+                                      {"负责人", &c->person},
+                                      {"地址", &c->address},
+                                      {"QQ", &c->qq}}) {
+        if (!text->isEmpty())
+            held.append(QString::fromUtf8(label) + u' ' + *text);
+    }
+    AuditTrail::record(m_db, AuditTrail::Kind::DeleteCustomer, name,
+                       held.join(QStringLiteral("，")));
 }
 
 CustomerList CustomerRepository::findMatching(const Customer& p) {

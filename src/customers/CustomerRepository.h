@@ -70,5 +70,7 @@ public:
 
 private:
     CustomerList select(const QString& where, const QVariantList& values);
+    // The audit trail's row of a deletion, inside its transaction.
+    void recordRemoval(const QString& name);
     Database& m_db;
 };

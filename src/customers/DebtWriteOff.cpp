@@ -3,6 +3,7 @@
 #include "customers/Accounts.h"
 #include "customers/DebtQueries.h"
 #include "customers/DepositLedger.h"
+#include "store/AuditTrail.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
 
@@ -122,6 +123,13 @@ DebtWriteOff::Result DebtWriteOff::writeOffLocked(const Request& r) {
     m_db.exec(
         QStringLiteral("insert into hxjl(kh,sj,je,sje,jsr,bz) values(?,?,?,?,?,?)"),
         {r.customer, m_db.dateTimeValue(r.time), result.owedBefore, r.amount, r.handler, r.remark});
+    AuditTrail::record(
+        m_db, AuditTrail::Kind::WriteOff, r.customer,
+        QStringLiteral("欠款 %1（核销 %2%3）")
+            .arg(AuditTrail::change(
+                     result.owedBefore,
+                     TextNumber::money(double(cents(-selectedOwed) - cents(amount)) / 100.0)),
+                 r.amount, r.fromDeposit ? QStringLiteral("，预存款支付") : QString()));
     return result;
 }
 
@@ -150,5 +158,12 @@ QList<WriteOffRecord> DebtWriteOff::history(const QString& customer) {
 }
 
 void DebtWriteOff::clearHistory(const QString& customer) {
-    m_db.exec(QStringLiteral("delete from hxjl where kh=?"), {customer});
+    m_db.inTransaction([&] {
+        const int count =
+            m_db.scalar(QStringLiteral("select count(*) from hxjl where kh=?"), {customer}).toInt();
+        m_db.exec(QStringLiteral("delete from hxjl where kh=?"), {customer});
+        AuditTrail::record(
+            m_db, AuditTrail::Kind::ClearWriteOffs, customer,
+            AuditTrail::change(QStringLiteral("%1 条核销记录").arg(count), QStringLiteral("0 条")));
+    });
 }

@@ -62,10 +62,10 @@ public:
         std::optional<QString> newBalance; // when the deposit paid
         QMap<QString, QString> owedAfter;  // per settled order: new d, or "0"
     };
-    // Writes the deposit movement, every order's new cash and the write-off
-    // record in one transaction. Refuses (WriteOffError) an amount above the
-    // selected debt and, from the deposit, a balance that does not cover the
-    // whole selected debt; nothing is written then.
+    // Writes the deposit movement, every order's new cash, the write-off
+    // record and its row in the audit trail in one transaction. Refuses (WriteOffError) an amount
+    // above the selected debt and, from the deposit, a balance that does not cover the whole
+    // selected debt; nothing is written then.
     Result writeOff(const Request& request);
 
     // A write-off already settled: the orders' new cash received by order
@@ -80,6 +80,7 @@ public:
     void recordMany(const QList<Settlement>& settlements);
 
     QList<WriteOffRecord> history(const QString& customer);
+    // Deletes the customer's write-off records, with a row in the audit trail.
     void clearHistory(const QString& customer);
 
 private:

@@ -1,5 +1,6 @@
 #include "customers/DepositLedger.h"
 
+#include "store/AuditTrail.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
 
@@ -30,6 +31,10 @@ QVariantList movementValues(Database& db, const DepositLedger::Movement& m,
 QString DepositLedger::append(const Movement& m, double newBalance) {
     const QString balance = TextNumber::money(newBalance);
     m_db.exec(kInsertMovement, movementValues(m_db, m, balance));
+    const QString before = TextNumber::money(newBalance - TextNumber::leadingDouble(m.amount));
+    AuditTrail::record(
+        m_db, AuditTrail::Kind::Deposit, m.customer,
+        QStringLiteral("%1 %2 余额 %3").arg(m.kind, m.amount, AuditTrail::change(before, balance)));
     return balance;
 }
 

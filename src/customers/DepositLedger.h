@@ -29,8 +29,9 @@ public:
         QString handler;
         QString remark;
     };
-    // Writes a movement with its new balance "%.2lf" and returns that text.
-    // Call inside the transaction that read the balance.
+    // Writes a movement with its new balance "%.2lf", and its row in the
+    // audit trail, and returns that text. Call inside the transaction that
+    // read the balance.
     QString append(const Movement& movement, double newBalance);
     // Writes many movements, each with its new balance, in one transaction,
     // the statement prepared once for all of them.

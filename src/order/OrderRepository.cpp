@@ -3,6 +3,7 @@
 #include "customers/CreditLimit.h"
 #include "customers/DepositLedger.h"
 #include "order/OrderMath.h"
+#include "store/AuditTrail.h"
 #include "store/Database.h"
 #include "store/TextNumber.h"
 
@@ -90,6 +91,14 @@ QVariantList lineValues(const QString& number, const OrderLine& line) {
             line.at(OrderLine::MakingFee),
             line.at(OrderLine::Subtotal),
             line.at(OrderLine::Remark)};
+}
+
+// An order's figures as the audit trail keeps them.
+QString figuresOf(const StoredOrder& order) {
+    QString text = QStringLiteral("合计 %1").arg(order.total);
+    if (TextNumber::leadingDouble(order.discount) != 0.0)
+        text += QStringLiteral(" 优惠 %1").arg(order.discount);
+    return text + QStringLiteral(" 现收 %1").arg(order.cash);
 }
 
 void refuseEmptyNumber(const StoredOrder& order) {
@@ -184,7 +193,7 @@ StoreResult OrderRepository::storeLocked(const StoredOrder& order, const QList<O
                                      .arg(basis.loaded->number));
     }
     if (!replacing.isEmpty())
-        remove(replacing);
+        removeRows(replacing);
     StoredOrder stored = order;
     // The duplicate is found before any money moves; the unique index backs
     // this up.
@@ -212,6 +221,14 @@ StoreResult OrderRepository::storeLocked(const StoredOrder& order, const QList<O
     m_db.exec(kInsertOrder, orderValues(m_db, stored));
     for (const OrderLine& line : lines)
         m_db.exec(kInsertLine, lineValues(stored.number, line));
+    if (current) {
+        const bool sameCustomer = current->customer == stored.customer;
+        AuditTrail::record(
+            m_db, AuditTrail::Kind::ResaveOrder, stored.number,
+            AuditTrail::change(
+                sameCustomer ? figuresOf(*current) : current->customer + u' ' + figuresOf(*current),
+                sameCustomer ? figuresOf(stored) : stored.customer + u' ' + figuresOf(stored)));
+    }
     return result;
 }
 
@@ -290,9 +307,17 @@ void OrderRepository::remove(const QString& number) {
     m_db.inRetriedTransaction([&] {
         // The customer's debt changes with the order: not while another
         // counter writes it off.
-        if (const std::optional<StoredOrder> order = loadByNumber(number))
+        const std::optional<StoredOrder> order = loadByNumber(number);
+        if (order)
             m_db.lockCustomers({order->customer});
-        m_db.exec(QStringLiteral("delete from lsdj where dh=?"), {number});
-        m_db.exec(QStringLiteral("delete from djmx where dh=?"), {number});
+        removeRows(number);
+        if (order)
+            AuditTrail::record(m_db, AuditTrail::Kind::DeleteOrder, number,
+                               order->customer + u' ' + figuresOf(*order));
     });
+}
+
+void OrderRepository::removeRows(const QString& number) {
+    m_db.exec(QStringLiteral("delete from lsdj where dh=?"), {number});
+    m_db.exec(QStringLiteral("delete from djmx where dh=?"), {number});
 }

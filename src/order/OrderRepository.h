@@ -113,7 +113,8 @@ public:
     std::optional<StoredOrder> loadByNumber(const QString& number);
     QList<OrderLine> lines(const QString& number);
 
-    // Deletes the order's header and lines together.
+    // Deletes the order's header and lines together, with its row in the
+    // audit trail.
     void remove(const QString& number);
 
 private:
@@ -124,5 +125,6 @@ private:
                             const std::optional<DepositPayment>& payment, const QString& replacing,
                             const SaveBasis& basis);
     std::optional<qint64> entryOf(const QString& sql, const QVariantList& values);
+    void removeRows(const QString& number);
     Database& m_db;
 };

@@ -1,6 +1,7 @@
 #include "pricing/PriceRepository.h"
 
 #include "customers/Customer.h"
+#include "store/AuditTrail.h"
 #include "store/Database.h"
 
 namespace {
@@ -12,6 +13,42 @@ QStringList firstColumn(Database& db, const QString& sql, const QVariantList& va
         list.append(q.text(0));
     return list;
 }
+
+// A business as the audit trail names it.
+QString businessName(const QString& category, const QString& name) {
+    return category + u'/' + name;
+}
+
+// "冲印/6寸 0.80 → 1.00", or with both names when it was renamed.
+QString priceChange(const QString& oldName, const QString& oldPrice, const QString& name,
+                    const QString& price) {
+    if (oldName == name)
+        return name + u' ' + AuditTrail::change(oldPrice, price);
+    return AuditTrail::change(oldName + u' ' + oldPrice, name + u' ' + price);
+}
+
+void recordDefaultPrice(Database& db, const QString& content) {
+    AuditTrail::record(db, AuditTrail::Kind::PriceChange, defaultPriceOwner(), content);
+}
+
+// The walk-in price of the default row, empty when there is none.
+QString defaultBusinessPrice(Database& db, const QString& type, const QString& category,
+                             const QString& name) {
+    return db
+        .scalar(QStringLiteral("select dj from ywkd where ywlx=? and ywlb=? and yw=? and kh=?"),
+                {type, category, name, defaultPriceOwner()})
+        .toString();
+}
+
+QString defaultMaterialPrice(Database& db, const QString& material) {
+    return db
+        .scalar(QStringLiteral("select jg from pmj where jglx=? and kh=?"),
+                {material, defaultPriceOwner()})
+        .toString();
+}
+
+// At most this many changed rows are named in one row of the trail.
+constexpr int kNamedChanges = 3;
 
 } // namespace
 
@@ -134,14 +171,17 @@ void PriceRepository::addDefaultBusiness(const QString& type, const QString& cat
     m_db.exec(QStringLiteral("insert into ywkd(kh,ywlx,ywlb,yw,dw,dj,tsj) "
                              "select kh,?,?,?,?,?,? from custominfo where kh is not null"),
               {type, category, name, unit, price, price});
+    recordDefaultPrice(m_db, QStringLiteral("新增 %1 %2").arg(businessName(category, name), price));
     transaction.commit();
 }
 
 void PriceRepository::deleteBusiness(const QString& type, const QString& category,
                                      const QString& name) {
     Transaction transaction(m_db);
+    const QString price = defaultBusinessPrice(m_db, type, category, name);
     m_db.exec(QStringLiteral("delete from ywkd where ywlx=? and ywlb=? and yw=?"),
               {type, category, name});
+    recordDefaultPrice(m_db, QStringLiteral("删除 %1 %2").arg(businessName(category, name), price));
     transaction.commit();
 }
 
@@ -150,9 +190,12 @@ void PriceRepository::changeBusiness(const QString& type, const QString& oldCate
                                      const QString& name, const QString& unit,
                                      const QString& price) {
     Transaction transaction(m_db);
+    const QString oldPrice = defaultBusinessPrice(m_db, type, oldCategory, oldName);
     m_db.exec(QStringLiteral("update ywkd set ywlb=?,yw=?,dw=?,dj=?,tsj=? "
                              "where ywlx=? and ywlb=? and yw=?"),
               {category, name, unit, price, price, type, oldCategory, oldName});
+    recordDefaultPrice(m_db, priceChange(businessName(oldCategory, oldName), oldPrice,
+                                         businessName(category, name), price));
     transaction.commit();
 }
 
@@ -186,20 +229,25 @@ void PriceRepository::addDefaultMaterial(const QString& material, const QString&
     m_db.exec(QStringLiteral("insert into pmj(kh,jglx,jg,tsj) select kh,?,?,? from custominfo "
                              "where kh is not null"),
               {material, price, price});
+    recordDefaultPrice(m_db, QStringLiteral("新增 %1 %2").arg(material, price));
     transaction.commit();
 }
 
 void PriceRepository::deleteMaterial(const QString& material) {
     Transaction transaction(m_db);
+    const QString price = defaultMaterialPrice(m_db, material);
     m_db.exec(QStringLiteral("delete from pmj where jglx=?"), {material});
+    recordDefaultPrice(m_db, QStringLiteral("删除 %1 %2").arg(material, price));
     transaction.commit();
 }
 
 void PriceRepository::changeMaterial(const QString& oldMaterial, const QString& material,
                                      const QString& price) {
     Transaction transaction(m_db);
+    const QString oldPrice = defaultMaterialPrice(m_db, oldMaterial);
     m_db.exec(QStringLiteral("update pmj set jglx=?,jg=?,tsj=? where jglx=?"),
               {material, price, price, oldMaterial});
+    recordDefaultPrice(m_db, priceChange(oldMaterial, oldPrice, material, price));
     transaction.commit();
 }
 
@@ -240,11 +288,31 @@ void PriceRepository::setSpecialPricesByName(const QList<MaterialPrice>& rows) {
 
 void PriceRepository::setSpecialPrices(Table table,
                                        const QList<QPair<qint64, QString>>& pricesByRow) {
-    const QString sql = table == Table::Business
-                            ? QStringLiteral("update ywkd set tsj=? where rowid=?")
-                            : QStringLiteral("update pmj set tsj=? where rowid=?");
+    const bool business = table == Table::Business;
+    const QString sql = business ? QStringLiteral("update ywkd set tsj=? where rowid=?")
+                                 : QStringLiteral("update pmj set tsj=? where rowid=?");
+    const QString read = business ? QStringLiteral("select kh,ywlb,yw,tsj from ywkd where rowid=?")
+                                  : QStringLiteral("select kh,'',jglx,tsj from pmj where rowid=?");
     Transaction transaction(m_db);
-    for (const auto& [rowId, price] : pricesByRow)
+    QString owner;
+    QStringList changes;
+    for (const auto& [rowId, price] : pricesByRow) {
+        {
+            Rows q = m_db.rows(read, {rowId});
+            if (q.next() && q.text(3) != price) {
+                owner = q.text(0);
+                const QString name = business ? businessName(q.text(1), q.text(2)) : q.text(2);
+                changes.append(name + u' ' + AuditTrail::change(q.text(3), price));
+            }
+        }
         m_db.exec(sql, {price, rowId});
+    }
+    // One row for the whole save: the first few changes by name, then how many.
+    if (!changes.isEmpty()) {
+        QString content = changes.mid(0, kNamedChanges).join(QStringLiteral("；"));
+        if (changes.size() > kNamedChanges)
+            content += QStringLiteral(" 等 %1 项").arg(changes.size());
+        AuditTrail::record(m_db, AuditTrail::Kind::PriceChange, owner, content);
+    }
     transaction.commit();
 }

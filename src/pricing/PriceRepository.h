@@ -77,7 +77,11 @@ public:
     void deleteMaterial(const QString& material);
     void changeMaterial(const QString& oldMaterial, const QString& material, const QString& price);
 
+    // Every change of a price list above writes its row in the audit trail,
+    // in the same transaction.
+
     // --- one customer's special prices, written to the rows they were read from ---
+    // One row in the audit trail names the prices that changed.
     enum class Table { Business, Material };
     void setSpecialPrices(Table table, const QList<QPair<qint64, QString>>& pricesByRow);
 

@@ -1,5 +1,6 @@
 #include "reports/ReportCommands.h"
 
+#include "reports/CAuditLogDlg.h"
 #include "reports/CDebtStatDlg.h"
 #include "reports/CHistoryQueryDlg.h"
 #include "reports/CSalesStatDlg.h"
@@ -65,6 +66,10 @@ void connectReportCommands(CommandContext& context) {
                         [&app, window] { openDebtStatistics(app, window); });
     commands.setHandler(CommandId::MenuSalesStatistics,
                         [&app, window] { openSalesStatistics(app, window); });
+    commands.setHandler(CommandId::MenuAuditLog, [&app, window] {
+        CAuditLogDlg dialog(app, window);
+        app.runModal(dialog);
+    });
     commands.setHandler(CommandId::ExportExcel, [&context] {
         ExportCurrentOrder(context.app, context.window, context.cashier.order());
     });

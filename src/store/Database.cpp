@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QThread>
 
 namespace {
@@ -50,7 +51,8 @@ QString nextConnectionName() {
 
 } // namespace
 
-Database::Database() : m_connectionName(nextConnectionName()) {}
+Database::Database()
+    : m_connectionName(nextConnectionName()), m_hostName(QSysInfo::machineHostName()) {}
 
 Database::~Database() {
     close();

@@ -125,6 +125,13 @@ public:
     // How many transactions were run again since the connection opened.
     int retriesMade() const { return m_retries; }
 
+    // Who works on this connection, as the audit trail records it: the
+    // operator logged in at this counter (a tool names itself and the system
+    // user), and the computer's name.
+    void setActingOperator(const QString& name) { m_actingOperator = name; }
+    const QString& actingOperator() const { return m_actingOperator; }
+    const QString& hostName() const { return m_hostName; }
+
     void beginTransaction();
     void commit();
     void rollback();
@@ -154,6 +161,8 @@ private:
     int m_retries = 0;
     bool m_readThroughDriver = false;
     bool m_readOnly = false; // opened by openForReading
+    QString m_actingOperator;
+    QString m_hostName;
     std::unique_ptr<StatementCache> m_statements;
 };
 

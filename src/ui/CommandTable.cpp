@@ -48,6 +48,7 @@ void CommandTable::addStandardCommands() {
     add(MenuHistoryQuery, QStringLiteral("综合查询"), Permission::Statistics);
     add(MenuDebtStatistics, QStringLiteral("客户预存款及欠款统计"), Permission::Statistics);
     add(MenuSalesStatistics, QStringLiteral("产品销售情况统计"), Permission::Statistics);
+    add(MenuAuditLog, QStringLiteral("操作日志"), Permission::Admin);
     add(MenuNewOrder, QStringLiteral("建立新单"), std::nullopt);
     add(MenuPreviousOrder, QStringLiteral("上一单"), std::nullopt);
     add(MenuNextOrder, QStringLiteral("下一单"), std::nullopt);

@@ -50,6 +50,7 @@ enum : int {
     MenuUsers = 32787,
     MenuChangePassword = 32788,
     MenuBackup = 32789,
+    MenuAuditLog = 32799,
     MenuNewOrder = 32797,
     MenuPreviousOrder = 32794,
     MenuNextOrder = 32795,

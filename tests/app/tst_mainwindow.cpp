@@ -269,6 +269,7 @@ void TestMainWindow::commandTestsOnlyItsOwnFlag_data() {
                                          {32781, int(P::Statistics)},
                                          {32782, int(P::Statistics)},
                                          {32783, int(P::Statistics)},
+                                         {32799, int(P::Admin)},
                                          {32797, kNone},
                                          {32794, kNone},
                                          {32795, kNone},

@@ -30,6 +30,15 @@ QString takeUser(QStringList* arguments) {
     return {};
 }
 
+// The audit trail's operator for this command: the tool and the system user
+// who ran it, since no operator logged in.
+QString toolOperator() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return user.isEmpty() ? QStringLiteral("pavotool") : QStringLiteral("pavotool/") + user;
+}
+
 } // namespace
 
 int runResetPassword(QStringList arguments, ToolIo io) {
@@ -51,6 +60,7 @@ int runResetPassword(QStringList arguments, ToolIo io) {
     Database db;
     try {
         DataStore::open(db, files);
+        db.setActingOperator(toolOperator());
         if (!UserAdmin::resetToInitialPassword(db, user, DataStore::initialPassword(files))) {
             io.err << "重置密码失败：没有登录名为“" << user << "”的操作员。\n";
             return 1;
