@@ -90,7 +90,11 @@ Statement ReadStatement(Database& db, const QString& customer, std::optional<QDa
         line.reference = orders.text(1);
         line.amount = leadingDouble(orders.utf8(3));
         line.discount = leadingDouble(orders.utf8(4));
-        line.paid = leadingDouble(orders.utf8(5));
+        // Cash beyond what was due went back as change: the order was paid
+        // what it was due, and no more.
+        const double due = line.amount - line.discount;
+        const double given = leadingDouble(orders.utf8(5));
+        line.paid = due >= 0 && given > due ? due : given;
         lines.append(Dated{line, orders.integer(0)});
     }
 

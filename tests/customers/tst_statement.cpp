@@ -53,7 +53,7 @@ void storeHalfYear(Database& db) {
     CustomerRepository(db).add(Customer{kCustomer, "123", {}, {}, {}, {}, {}});
     DepositLedger ledger(db);
     ledger.record(kCustomer, at(1, 2), false, "500", "小李", "开户");
-    storeOrder(db, "A", at(1, 5), "100", "0", "100");
+    storeOrder(db, "A", at(1, 5), "100", "0", "120");       // 20 back as change
     storeOrder(db, "B", at(1, 20), "200.50", "0.50", "50"); // owes 150
     storeOrder(db, "C", at(2, 10), "80", "0", "80", true);  // from the deposit
     storeOrder(db, "D", at(3, 15), "300", "0", "0");        // owes 300
@@ -142,6 +142,10 @@ void StatementTest::wholeAccountAgreesWithTheOtherScreens() {
     const StatementLine& b = s.lines.at(2);
     QCOMPARE(money(b.paid), QString("150.00")); // 50 at the counter, 100 written off
     QCOMPARE(money(b.owed), QString("-50.00"));
+    // Change given back is not a payment: what the orders were due is what
+    // was paid plus what they still owe.
+    QCOMPARE(money(s.lines.at(1).paid), QString("100.00"));
+    QCOMPARE(money(s.amount - s.discount), money(s.paid - s.owed));
     QCOMPARE(money(s.lines.last().debt), money(s.closingDebt));
     QCOMPARE(money(s.writtenOff), QString("220.25"));
 }
