@@ -410,10 +410,16 @@ int main(int argc, char** argv) {
     });
 
     open(CommandId::PrintSettings, shot(QStringLiteral("printset")));
-    open(CommandId::Backup, [](QDialog& dialog) {
+    // Backups go to another disk, and come back from there.
+    open(CommandId::Backup, [&](QDialog& dialog) {
         auto& backup = static_cast<CBackupDlg&>(dialog);
+        const QString folder = QStringLiteral("/media/备份盘/Pavo备份");
+        prompter.setNextFileName(folder);
+        findCtrl<QPushButton>(backup.tabs()->widget(0), 1005)->click();
         save(backup, QStringLiteral("backup"));
         backup.tabs()->setCurrentIndex(1);
+        prompter.setNextFileName(folder + QStringLiteral("/20251106183005.mdb"));
+        findCtrl<QPushButton>(backup.tabs()->widget(1), 1005)->click();
         save(backup, QStringLiteral("restore"));
     });
     open(CommandId::Users, shot(QStringLiteral("permissions")));
