@@ -33,7 +33,8 @@ QString message(Outcome outcome) {
 }
 
 bool mustChooseNewPassword(const QString& typedPassword, const QString& initialPassword) {
-    return typedPassword == initialPassword;
+    // A new operator starts without a password: nobody may keep that.
+    return typedPassword.isEmpty() || typedPassword == initialPassword;
 }
 
 bool administratorHasInitialPassword(Database& db, const QString& initialPassword) {

@@ -29,9 +29,9 @@ Result check(Database& db, const QString& login, const QString& password);
 QString message(Outcome outcome);
 
 // An operator who logged in with the initial password (the first operator of
-// a new shop, or one reset by pavotool reset-password) must choose his own
-// before he goes on: the initial password is printed in the README and was
-// shown at the login.
+// a new shop, or one reset by pavotool reset-password) or without one (a new
+// operator) must choose his own before he goes on: the initial password is
+// printed in the README and was shown at the login.
 bool mustChooseNewPassword(const QString& typedPassword, const QString& initialPassword);
 
 // Whether 管理员 still has the initial password, so that telling it at the

@@ -391,17 +391,25 @@ void TestMainWindow::lastRowOfALoginNameWins() {
 
 void TestMainWindow::loginWithTheInitialPasswordAsksForANewOne_data() {
     QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("typed");     // the password typed at the login
     QTest::addColumn<QStringList>("tries"); // new passwords typed, in turn; then 取消
     QTest::addColumn<bool>("running");
-    QTest::newRow("cancel ends the program") << "管理员" << QStringList{} << false;
-    QTest::newRow("the initial one again is refused") << "管理员" << QStringList{"835"} << false;
-    QTest::newRow("a new one opens the screen") << "管理员" << QStringList{"835", "s3cret"} << true;
+    QTest::newRow("cancel ends the program") << "管理员"
+                                             << "835" << QStringList{} << false;
+    QTest::newRow("the initial one again is refused") << "管理员"
+                                                      << "835" << QStringList{"835"} << false;
+    QTest::newRow("a new one opens the screen") << "管理员"
+                                                << "835" << QStringList{"835", "s3cret"} << true;
     QTest::newRow("an operator reset to the initial password")
-        << "收银员" << QStringList{"s3cret"} << true;
+        << "收银员"
+        << "835" << QStringList{"s3cret"} << true;
+    QTest::newRow("a new operator without a password") << "新员工"
+                                                       << "" << QStringList{"s3cret"} << true;
 }
 
 void TestMainWindow::loginWithTheInitialPasswordAsksForANewOne() {
     QFETCH(QString, login);
+    QFETCH(QString, typed);
     QFETCH(QStringList, tries);
     QFETCH(bool, running);
     TempDataFolder folder;
@@ -412,9 +420,11 @@ void TestMainWindow::loginWithTheInitialPasswordAsksForANewOne() {
         clerk.login = QStringLiteral("收银员");
         OperatorRepository(db).add(clerk);
         UserAdmin::resetToInitialPassword(db, clerk.login, QStringLiteral("835"));
+        QCOMPARE(UserAdmin::addUser(db, {QStringLiteral("新员工"), {}, {}}),
+                 UserAdmin::Outcome::Done);
     }
     Run run(folder);
-    run.dialogs.then(DialogDriver::logIn(login, QStringLiteral("835")));
+    run.dialogs.then(DialogDriver::logIn(login, typed));
     QStringList titles;
     bool oldPasswordLocked = false;
     run.dialogs.then([&](QDialog& dialog) {
