@@ -200,7 +200,7 @@ void CheckBackupFile(const QString& file) {
 
 QString ServerRestoreRefusal() {
     return QStringLiteral("数据库在数据库服务器上，不能在本软件中恢复。请在服务器上用 PostgreSQL "
-                          "的 pg_restore 恢复备份文件（见 README）。");
+                          "的 pg_restore 恢复备份文件（见使用说明“恢复数据”一章）。");
 }
 
 QString RestoreDatabase(Database& db, const QString& file, const QString& safetyFolder,
