@@ -138,6 +138,7 @@ private Q_SLOTS:
     void creditLimitOnTheScreen();
     void saveFromDeposit();
     void depositTooSmall();
+    void resaveFromDepositTakesOnlyWhatIsAdded();
     void duplicateNumberKeepsOrder();
     void emptyNumberKeepsOrder();
     void failedSaveWritesNothing();
@@ -494,6 +495,57 @@ void OrderScreenTest::depositTooSmall() {
     QCOMPARE(c.count("select count(*) from yck"), 1);
     QCOMPARE(c.lines()->dataRowCount(), 3);
     QCOMPARE(c.edit(1014)->text(), QString("140.00"));
+}
+
+void OrderScreenTest::resaveFromDepositTakesOnlyWhatIsAdded() {
+    Counter c;
+    c.chooseCustomer("王五");
+    c.addBusiness("10寸");
+    c.focusCash();
+    c.pay(1);
+    c.save();
+    QCOMPARE(c.figure(1038), QString("40.00"));
+
+    const auto movements = [&c] {
+        QStringList list;
+        QSqlQuery q = c.db.exec("select lx, je, ye from yck where kh='王五' order by bh");
+        while (q.next())
+            list.append(
+                QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
+                    .join(u' '));
+        return list;
+    };
+    const QStringList paid{"充值 +100 100.00", "订单[20250305143007]支付 -60.00 40.00"};
+    QCOMPARE(movements(), paid);
+
+    // Loaded again, 40 more of it: the deposit's 40.00 pays what is added.
+    c.window->orderFlow()->previousOrder();
+    c.addBusiness("12寸");
+    c.pay(0);
+    c.focusCash();
+    c.pay(1);
+    QCOMPARE(c.edit(1014)->text(), QString("100.00"));
+    c.prompter.setNextAnswer(true);
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：100.00\n现收：100.00\n找零：0.00\n\n确定现在结算吗？"));
+    QCOMPARE(movements(), paid + QStringList{"订单[20250305143007]支付 -40.00 0.00"});
+    QCOMPARE(c.figure(1038), QString("0.00"));
+    QCOMPARE(c.window->orderScreen()->receiptValues().depositBalance, QString("0.00"));
+    QCOMPARE(c.db.scalar("select xs from lsdj").toString(), QString("100.00"));
+
+    // Saved once more as it stands: nothing moves, and the empty deposit is enough.
+    c.window->orderFlow()->previousOrder();
+    c.pay(0);
+    c.focusCash();
+    c.pay(1);
+    c.prompter.setNextAnswer(true);
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：100.00\n现收：100.00\n找零：0.00\n\n确定现在结算吗？"));
+    QCOMPARE(movements().size(), 3);
+    QCOMPARE(c.count("select count(*) from lsdj"), 1);
+    QCOMPARE(c.figure(1038), QString("0.00"));
 }
 
 void OrderScreenTest::duplicateNumberKeepsOrder() {
