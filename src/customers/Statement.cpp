@@ -20,6 +20,9 @@ int rankOf(StatementLine::Kind kind) {
 struct Dated {
     StatementLine line;
     qint64 key = 0; // the row's own key: the order entries were made in
+    // A movement of an order's payment: what a later save of the order gave
+    // back lessens what the deposit paid out, it puts nothing in.
+    bool orderPayment = false;
 };
 
 // Before the period: counts towards the opening figures. An entry without a
@@ -33,19 +36,23 @@ bool after(const QDateTime& time, const std::optional<QDate>& to) {
 }
 
 // A movement as a statement names it: what paid an order names the order.
-void describeMovement(const QString& type, const QString& remark, StatementLine* line) {
+// True for a movement of an order's payment.
+bool describeMovement(const QString& type, const QString& remark, StatementLine* line) {
     static const QRegularExpression orderPayment(QStringLiteral("^订单\\[(.*)\\]支付$"));
     const QRegularExpressionMatch match = orderPayment.match(type);
     if (match.hasMatch()) {
-        line->what = QStringLiteral("预存款支付");
+        line->what = line->moved > 0 ? QStringLiteral("预存款退回") : QStringLiteral("预存款支付");
         line->reference = match.captured(1);
-    } else if (type == QStringLiteral("欠款核销")) {
+        return true;
+    }
+    if (type == QStringLiteral("欠款核销")) {
         line->what = QStringLiteral("预存款核销");
         line->reference = remark;
     } else {
         line->what = type;
         line->reference = remark;
     }
+    return false;
 }
 
 } // namespace
@@ -113,8 +120,8 @@ Statement ReadStatement(Database& db, const QString& customer, std::optional<QDa
             openingBalance = line.depositBalance;
             continue;
         }
-        describeMovement(movements.text(2), movements.text(5), &line);
-        lines.append(Dated{line, movements.integer(0)});
+        const bool orderPayment = describeMovement(movements.text(2), movements.text(5), &line);
+        lines.append(Dated{line, movements.integer(0), orderPayment});
     }
     s.openingDeposit = openingBalance.value_or(0.0);
 
@@ -158,7 +165,7 @@ Statement ReadStatement(Database& db, const QString& customer, std::optional<QDa
         case StatementLine::Kind::Deposit:
             // The balance as the deposit screen shows it: the stored one.
             deposit = line.depositBalance;
-            (line.moved >= 0 ? s.paidIn : s.takenOut) += line.moved;
+            (line.moved >= 0 && !dated.orderPayment ? s.paidIn : s.takenOut) += line.moved;
             break;
         case StatementLine::Kind::WriteOff:
             s.writtenOff += line.moved;

@@ -15,11 +15,14 @@ void Checkout::clearOrder() {
     const QString zero = QStringLiteral("0");
     totalQuantity = totalArea = amount = receivable = change = zero;
     cash.clear();
+    depositCash.reset();
     remark.clear();
 }
 
 void Checkout::computeReceivable() {
     receivable = OrderMath::receivable(amount, discountAllowed, discount);
+    if (payment == PaymentMethod::Deposit && depositCash && cash == *depositCash)
+        cash = *depositCash = receivable;
 }
 
 void Checkout::computeChange() {
@@ -29,6 +32,8 @@ void Checkout::computeChange() {
 
 void Checkout::choosePayment(PaymentMethod method) {
     payment = method;
+    depositCash.reset();
+    computeReceivable();
     switch (method) {
     case PaymentMethod::Credit:
         cash = QStringLiteral("0");
@@ -36,6 +41,7 @@ void Checkout::choosePayment(PaymentMethod method) {
         break;
     case PaymentMethod::Deposit:
         cash = receivable;
+        depositCash = cash;
         computeChange();
         break;
     case PaymentMethod::Cash:
@@ -48,6 +54,7 @@ bool Checkout::owes() const {
 }
 
 void Checkout::settle() {
+    computeReceivable();
     if (payment == PaymentMethod::Credit)
         cash = QStringLiteral("0");
     computeChange();

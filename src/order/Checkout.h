@@ -50,22 +50,28 @@ struct Checkout {
     QString totalDebt = QStringLiteral("0.00");
     // What the customer may still owe under its credit limit; empty without one.
     QString creditRoom;
+    // The cash that 预存款结算 filled in, while the operator has not typed
+    // another: it follows the receivable.
+    std::optional<QString> depositCash;
 
     // New totals of the lines; the receivable starts again at the amount.
     void setTotals(const OrderMath::Totals& totals);
     // The figures of an empty order; cash and remark cleared.
     void clearOrder();
-    // 应收: the amount less the discount, when a discount may be given.
+    // 应收: the amount less the discount, when a discount may be given. The
+    // cash that 预存款结算 filled in becomes the new receivable.
     void computeReceivable();
     // 找零 from the cash; kept as it was while cash or receivable is no figure.
     void computeChange();
-    // 欠款待销 pays nothing now; 预存款结算 takes the receivable from the deposit.
+    // 欠款待销 pays nothing now; 预存款结算 takes the receivable from the
+    // deposit. The receivable is computed afresh for any method.
     void choosePayment(PaymentMethod method);
     bool cashEditable() const { return payment != PaymentMethod::Credit; }
     // True when the change is negative: the customer owes it.
     bool owes() const;
 
-    // Readies the figures for a save: credit pays nothing, the change afresh.
+    // Readies the figures for a save: the receivable afresh, credit pays
+    // nothing, the change afresh.
     void settle();
     // Why the order cannot be saved as it stands, or nothing.
     std::optional<QString> refusal() const;

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstdlib>
 
 QString StoredOrder::columns() {
     return QStringLiteral("编号,dh,khmc,lxdh,sj,je,yh,xs,bz");
@@ -31,26 +32,70 @@ StoredOrder StoredOrder::fromRow(const Rows& q) {
 
 namespace {
 
-void takeFromDeposit(Database& db, const StoredOrder& order, const DepositPayment& payment,
-                     QString* newBalance) {
+QString paymentKind(const QString& number) {
+    return QStringLiteral("订单[%1]支付").arg(number);
+}
+
+OrderSaveError depositTooSmall(const QString& customer) {
+    return OrderSaveError(
+        OrderSaveError::InsufficientDeposit,
+        QStringLiteral("客户[%1] 的预存款不足，无法完成支付，请充值后再操作或选择其他方式支付。")
+            .arg(customer));
+}
+
+// Cents that the saves of the order `number` took from the customer's
+// deposit so far, less what they gave back.
+qint64 takenByOrder(Database& db, const QString& customer, const QString& number) {
+    Rows q = db.rows(QStringLiteral("select je from yck where kh=? and lx=?"),
+                     {customer, paymentKind(number)});
+    qint64 taken = 0;
+    while (q.next())
+        taken -= TextNumber::cents(TextNumber::leadingDouble(q.utf8(0)));
+    return taken;
+}
+
+// Moves `cents` out of the customer's deposit (back into it when negative)
+// for the order `number`, and returns the new balance. The balance comes
+// from the newest stored movement inside this transaction, never from a
+// label that another counter may have outdated.
+QString moveForOrder(Database& db, const QString& customer, const QString& number,
+                     const QDateTime& time, qint64 cents, const QString& amountText,
+                     const QString& handler) {
     DepositLedger ledger(db);
-    const std::optional<QString> balance = ledger.balanceText(order.customer);
+    const std::optional<QString> balance = ledger.balanceText(customer);
+    if (!balance || cents > TextNumber::cents(TextNumber::leadingDouble(*balance)))
+        throw depositTooSmall(customer);
+    if (cents == 0)
+        return *balance;
+    const QString amount =
+        amountText.isEmpty() ? TextNumber::money(std::abs(cents) / 100.0) : amountText;
+    return ledger.append(DepositLedger::Movement{customer, time, paymentKind(number),
+                                                 QString(cents > 0 ? u'-' : u'+') + amount, handler,
+                                                 QString()},
+                         TextNumber::leadingDouble(*balance) - double(cents) / 100.0);
+}
+
+// Takes the order's payment from its customer's deposit. A save that
+// replaces a stored order takes only what it adds to what the earlier saves
+// took, or gives back what it takes less; when the customer or the number
+// changed, the earlier saves are given back in full to whom they were taken
+// from.
+QString takeFromDeposit(Database& db, const StoredOrder& order, const DepositPayment& payment,
+                        const std::optional<StoredOrder>& replaced) {
     const QString amount = TextNumber::wholeCents(payment.amount);
-    const double cash = TextNumber::leadingDouble(amount);
-    // The balance comes from the newest stored movement inside this
-    // transaction, never from a label that another counter may have outdated.
-    if (!balance || cash > TextNumber::leadingDouble(*balance)) {
-        throw OrderSaveError(
-            OrderSaveError::InsufficientDeposit,
-            QStringLiteral(
-                "客户[%1] 的预存款不足，无法完成支付，请充值后再操作或选择其他方式支付。")
-                .arg(order.customer));
-    }
-    *newBalance = ledger.append(
-        DepositLedger::Movement{order.customer, order.time,
-                                QStringLiteral("订单[%1]支付").arg(order.number),
-                                QStringLiteral("-") + amount, payment.handler, QString()},
-        TextNumber::leadingDouble(*balance) - cash);
+    const qint64 cents = TextNumber::cents(TextNumber::leadingDouble(amount));
+    if (!replaced)
+        return moveForOrder(db, order.customer, order.number, order.time, cents, amount,
+                            payment.handler);
+    const qint64 taken = takenByOrder(db, replaced->customer, replaced->number);
+    if (replaced->customer == order.customer && replaced->number == order.number)
+        return moveForOrder(db, order.customer, order.number, order.time, cents - taken,
+                            taken == 0 ? amount : QString(), payment.handler);
+    if (taken != 0)
+        moveForOrder(db, replaced->customer, replaced->number, order.time, -taken, QString(),
+                     payment.handler);
+    return moveForOrder(db, order.customer, order.number, order.time, cents, amount,
+                        payment.handler);
 }
 
 // A figure that is not finite or beyond the largest one is a slip that no
@@ -213,11 +258,8 @@ StoreResult OrderRepository::storeLocked(const StoredOrder& order, const QList<O
     }
     StoreResult result;
     result.number = stored.number;
-    if (payment) {
-        QString balance;
-        takeFromDeposit(m_db, stored, *payment, &balance);
-        result.newBalance = balance;
-    }
+    if (payment)
+        result.newBalance = takeFromDeposit(m_db, stored, *payment, current);
     m_db.exec(kInsertOrder, orderValues(m_db, stored));
     for (const OrderLine& line : lines)
         m_db.exec(kInsertLine, lineValues(stored.number, line));

@@ -88,7 +88,10 @@ public:
     bool numberExists(const QString& number);
 
     // Stores the order, its lines and its deposit movement in one transaction,
-    // replacing the stored order `replacing` when given. Nothing is written
+    // replacing the stored order `replacing` when given. Paid from the
+    // deposit, a replacing save moves only the difference to what the
+    // earlier saves of that order took; paid otherwise, it leaves their
+    // movements as they are. Nothing is written
     // when any step fails: an OrderSaveError says why it was refused, another
     // DbError carries the engine's text. The order numbers and the deposit
     // of the customers concerned are locked meanwhile, so that counters

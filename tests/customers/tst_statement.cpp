@@ -101,6 +101,7 @@ private Q_SLOTS:
     void aPeriodStartsWhereTheOneBeforeEnded_data();
     void aPeriodStartsWhereTheOneBeforeEnded();
     void debtIsAgedByTheOrdersDay();
+    void aResavedOrderCountsWhatItTookInTheEnd();
     void printsEveryLineOnA4();
     void screenShowsPrintsAndSavesThePeriod();
 };
@@ -223,6 +224,26 @@ void StatementTest::debtIsAgedByTheOrdersDay() {
                   .debtByAge(nextDay, kCustomer, DateRange{QDate(2000, 1, 1), nextDay}.bounds(f.db))
                   .owed[1]),
         QString("-45.10"));
+}
+
+void StatementTest::aResavedOrderCountsWhatItTookInTheEnd() {
+    FreshDatabase f;
+    DepositLedger(f.db).record(kCustomer, at(1, 2), false, "500", "小李", "开户");
+    storeOrder(f.db, "C", at(2, 10), "80", "0", "80", true);
+    // Saved again for 60 from the deposit: 20 goes back.
+    OrderRepository orders(f.db);
+    StoredOrder c = *orders.loadByNumber("C");
+    c.total = c.cash = QStringLiteral("60");
+    c.time = at(2, 11);
+    orders.store(c, {}, DepositPayment{c.cash, QStringLiteral("小李")}, QStringLiteral("C"));
+
+    const Statement s = ReadStatement(f.db, kCustomer, std::nullopt, kToday, kToday);
+    QCOMPARE(whatOf(s), QStringList({"充值:开户", "预存款支付:C", "订单:C", "预存款退回:C"}));
+    QCOMPARE(s.lines.at(3).moved, 20.0);
+    QCOMPARE(money(s.paidIn), QString("500.00"));
+    QCOMPARE(money(s.takenOut), QString("-60.00"));
+    QCOMPARE(money(s.closingDeposit), QString("440.00"));
+    QCOMPARE(money(s.closingDeposit), DepositLedger(f.db).shownBalance(kCustomer));
 }
 
 void StatementTest::printsEveryLineOnA4() {

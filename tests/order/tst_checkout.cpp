@@ -28,6 +28,8 @@ class CheckoutTest : public QObject {
 private slots:
     void settling_data();
     void settling();
+    void receivableFollowsTheDiscountWhateverHadTheFocus_data();
+    void receivableFollowsTheDiscountWhateverHadTheFocus();
     void refusals();
     void saveAndReceiptReadTheSameOrder();
 };
@@ -110,6 +112,67 @@ void CheckoutTest::settling() {
         QCOMPARE(withdrawal->handler, QStringLiteral("店长"));
     }
     QCOMPARE(OrderMath::owedByOrder(c.change), c.owes() ? c.change : QStringLiteral("0"));
+}
+
+void CheckoutTest::receivableFollowsTheDiscountWhateverHadTheFocus_data() {
+    QTest::addColumn<bool>("discountFirst"); // the discount of 20 before the payment method
+    QTest::addColumn<PaymentMethod>("payment");
+    QTest::addColumn<QString>("typedCash"); // after the payment method; empty: none
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("fromDeposit"); // empty: nothing withdrawn
+
+    QTest::newRow("deposit chosen after the discount") << true << PaymentMethod::Deposit << ""
+                                                       << "80.00"
+                                                       << "0.00"
+                                                       << "80.00";
+    QTest::newRow("deposit chosen before the discount") << false << PaymentMethod::Deposit << ""
+                                                        << "80.00"
+                                                        << "0.00"
+                                                        << "80.00";
+    QTest::newRow("deposit, the cash typed stays") << false << PaymentMethod::Deposit << "50"
+                                                   << "50"
+                                                   << "-30.00"
+                                                   << "50";
+    QTest::newRow("cash typed before the discount") << false << PaymentMethod::Cash << "100"
+                                                    << "100"
+                                                    << "20.00"
+                                                    << "";
+    QTest::newRow("credit") << false << PaymentMethod::Credit << ""
+                            << "0"
+                            << "-80.00"
+                            << "";
+}
+
+void CheckoutTest::receivableFollowsTheDiscountWhateverHadTheFocus() {
+    QFETCH(bool, discountFirst);
+    QFETCH(PaymentMethod, payment);
+    QFETCH(QString, typedCash);
+
+    // The cash box never has the focus: nothing but the payment method and
+    // the save compute the receivable.
+    Checkout c = orderOfAHundred();
+    const auto discount = [&c] {
+        c.discountAllowed = true;
+        c.discount = QStringLiteral("20");
+    };
+    if (discountFirst)
+        discount();
+    c.choosePayment(payment);
+    if (discountFirst)
+        QCOMPARE(c.receivable, QStringLiteral("80.00"));
+    if (!typedCash.isEmpty())
+        c.cash = typedCash;
+    if (!discountFirst)
+        discount();
+    c.settle();
+
+    QCOMPARE(c.receivable, QStringLiteral("80.00"));
+    QTEST(c.cash, "cash");
+    QTEST(c.change, "change");
+    QFETCH(QString, fromDeposit);
+    const std::optional<DepositPayment> withdrawal = c.depositPayment(QStringLiteral("店长"));
+    QCOMPARE(withdrawal ? withdrawal->amount : QString(), fromDeposit);
 }
 
 void CheckoutTest::refusals() {

@@ -138,6 +138,9 @@ private Q_SLOTS:
     void creditLimitOnTheScreen();
     void saveFromDeposit();
     void depositTooSmall();
+    void depositTakesTheDiscountedReceivable_data();
+    void depositTakesTheDiscountedReceivable();
+    void resaveFromDepositTakesOnlyWhatIsAdded();
     void duplicateNumberKeepsOrder();
     void emptyNumberKeepsOrder();
     void failedSaveWritesNothing();
@@ -494,6 +497,99 @@ void OrderScreenTest::depositTooSmall() {
     QCOMPARE(c.count("select count(*) from yck"), 1);
     QCOMPARE(c.lines()->dataRowCount(), 3);
     QCOMPARE(c.edit(1014)->text(), QString("140.00"));
+}
+
+void OrderScreenTest::depositTakesTheDiscountedReceivable_data() {
+    QTest::addColumn<bool>("discountFirst");
+    QTest::newRow("discount, then 预存款结算") << true;
+    QTest::newRow("预存款结算, then discount") << false;
+}
+
+void OrderScreenTest::depositTakesTheDiscountedReceivable() {
+    // The cash box never gets the focus.
+    QFETCH(bool, discountFirst);
+    Counter c;
+    c.chooseCustomer("王五");
+    c.addBusiness("10寸");
+    c.addBusiness("12寸");
+    auto* discountBox = findCtrl<QCheckBox>(c.window.get(), 1018);
+    const auto typeDiscount = [&] {
+        QTest::mouseClick(discountBox, Qt::LeftButton, {}, QPoint(4, discountBox->height() / 2));
+        QVERIFY(c.edit(1036)->isEnabled());
+        QTest::keyClicks(c.edit(1036), "8");
+    };
+    if (discountFirst)
+        typeDiscount();
+    c.pay(1);
+    if (discountFirst) {
+        QCOMPARE(c.figure(1033), QString("92.00"));
+        QCOMPARE(c.edit(1014)->text(), QString("92.00"));
+        QCOMPARE(c.figure(1034), QString("0.00"));
+    } else {
+        typeDiscount();
+    }
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：92.00\n现收：92.00\n找零：0.00\n\n确定现在结算吗？"));
+    QSqlQuery q = c.db.exec("select je, ye from yck where kh='王五' order by bh desc");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("-92.00"));
+    QCOMPARE(q.value(1).toString(), QString("8.00"));
+    QCOMPARE(c.figure(1038), QString("8.00"));
+    QCOMPARE(c.db.scalar("select xs from lsdj").toString(), QString("92.00"));
+    QCOMPARE(c.db.scalar("select yh from lsdj").toString(), QString("8"));
+    QCOMPARE(c.window->orderScreen()->kept.orderDebt, QString("0"));
+}
+
+void OrderScreenTest::resaveFromDepositTakesOnlyWhatIsAdded() {
+    Counter c;
+    c.chooseCustomer("王五");
+    c.addBusiness("10寸");
+    c.focusCash();
+    c.pay(1);
+    c.save();
+    QCOMPARE(c.figure(1038), QString("40.00"));
+
+    const auto movements = [&c] {
+        QStringList list;
+        QSqlQuery q = c.db.exec("select lx, je, ye from yck where kh='王五' order by bh");
+        while (q.next())
+            list.append(
+                QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
+                    .join(u' '));
+        return list;
+    };
+    const QStringList paid{"充值 +100 100.00", "订单[20250305143007]支付 -60.00 40.00"};
+    QCOMPARE(movements(), paid);
+
+    // Loaded again, 40 more of it: the deposit's 40.00 pays what is added.
+    c.window->orderFlow()->previousOrder();
+    c.addBusiness("12寸");
+    c.pay(0);
+    c.focusCash();
+    c.pay(1);
+    QCOMPARE(c.edit(1014)->text(), QString("100.00"));
+    c.prompter.setNextAnswer(true);
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：100.00\n现收：100.00\n找零：0.00\n\n确定现在结算吗？"));
+    QCOMPARE(movements(), paid + QStringList{"订单[20250305143007]支付 -40.00 0.00"});
+    QCOMPARE(c.figure(1038), QString("0.00"));
+    QCOMPARE(c.window->orderScreen()->receiptValues().depositBalance, QString("0.00"));
+    QCOMPARE(c.db.scalar("select xs from lsdj").toString(), QString("100.00"));
+
+    // Saved once more as it stands: nothing moves, and the empty deposit is enough.
+    c.window->orderFlow()->previousOrder();
+    c.pay(0);
+    c.focusCash();
+    c.pay(1);
+    c.prompter.setNextAnswer(true);
+    c.save();
+    QCOMPARE(c.prompter.lastText(),
+             QString("应收：100.00\n现收：100.00\n找零：0.00\n\n确定现在结算吗？"));
+    QCOMPARE(movements().size(), 3);
+    QCOMPARE(c.count("select count(*) from lsdj"), 1);
+    QCOMPARE(c.figure(1038), QString("0.00"));
 }
 
 void OrderScreenTest::duplicateNumberKeepsOrder() {

@@ -2,6 +2,7 @@
 #include "customers/DepositLedger.h"
 #include "order/OrderRepository.h"
 #include "pricing/PriceRepository.h"
+#include "store/TextNumber.h"
 #include "TestData.h"
 
 #include <QSqlQuery>
@@ -65,6 +66,10 @@ private Q_SLOTS:
     void resaveReplacesStoredVersion();
     void resaveOfAnOrderChangedElsewhereIsRefused_data();
     void resaveOfAnOrderChangedElsewhereIsRefused();
+    void resaveFromDepositMovesTheDifference_data();
+    void resaveFromDepositMovesTheDifference();
+    void resaveUnderAnotherNumberOrCustomer_data();
+    void resaveUnderAnotherNumberOrCustomer();
     void takenDrawnNumberGoesToTheNextFree();
     void navigationByEntryOrder();
     void deleteRemovesHeaderAndLines();
@@ -370,6 +375,118 @@ void OrderStoreTest::resaveOfAnOrderChangedElsewhereIsRefused() {
         QVERIFY(e.text().contains("已被其他电脑修改或删除"));
     }
     QCOMPARE(count(f.db, "select count(*) from djmx where xj='10'"), 1); // the old lines stay
+}
+
+namespace {
+
+// The deposit movements of the customer after its pay-in: "lx je ye".
+QStringList movementsAfterPayIn(Database& db, const QString& customer) {
+    QStringList list;
+    Rows q = db.rows("select lx, je, ye from yck where kh=? order by bh", {customer});
+    q.next();
+    while (q.next())
+        list.append(q.text(0) + u' ' + q.text(1) + u' ' + q.text(2));
+    return list;
+}
+
+// Saves order "5" of 王五 again as it was last stored, now with `cash`,
+// paid from the deposit or not.
+void resave(OrderRepository& orders, const QString& cash, bool fromDeposit,
+            const StoredOrder& as = header("5", "王五", "", "", "")) {
+    const std::optional<StoredOrder> loaded = orders.loadByNumber("5");
+    QVERIFY(loaded);
+    StoredOrder order = as;
+    order.total = order.cash = cash;
+    const std::optional<DepositPayment> payment =
+        fromDeposit ? std::optional<DepositPayment>(DepositPayment{cash, "小李"}) : std::nullopt;
+    orders.store(order, {line("a", cash)}, payment, "5",
+                 SaveBasis{false, loaded, orders.lines("5")});
+}
+
+} // namespace
+
+void OrderStoreTest::resaveFromDepositMovesTheDifference_data() {
+    // 王五 has 100.00 and pays order 5 with 60 from it; then the order is
+    // saved again with each of `resaves` ("D" paid from the deposit, "C" not).
+    QTest::addColumn<QStringList>("resaves");
+    QTest::addColumn<QStringList>("movements"); // after the pay-in
+    QTest::addColumn<QString>("balance");
+
+    const QString first = "订单[5]支付 -60 40.00";
+    QTest::newRow("unchanged amount moves nothing")
+        << QStringList{"D60"} << QStringList{first} << "40.00";
+    QTest::newRow("more takes only what is added")
+        << QStringList{"D80"} << QStringList{first, "订单[5]支付 -20.00 20.00"} << "20.00";
+    // The whole 95 is more than the 40 left, the 35 added is not.
+    QTest::newRow("the check looks at what is added")
+        << QStringList{"D95"} << QStringList{first, "订单[5]支付 -35.00 5.00"} << "5.00";
+    QTest::newRow("less gives the rest back")
+        << QStringList{"D45.50"} << QStringList{first, "订单[5]支付 +14.50 54.50"} << "54.50";
+    QTest::newRow("every save counts what the earlier ones took")
+        << QStringList{"D80", "D70", "D70"}
+        << QStringList{first, "订单[5]支付 -20.00 20.00", "订单[5]支付 +10.00 30.00"} << "30.00";
+    QTest::newRow("another payment leaves the deposit alone")
+        << QStringList{"C80", "D80"} << QStringList{first, "订单[5]支付 -20.00 20.00"} << "20.00";
+}
+
+void OrderStoreTest::resaveFromDepositMovesTheDifference() {
+    QFETCH(QStringList, resaves);
+    FreshDatabase f;
+    payIn(f.db, "王五", 100);
+    OrderRepository orders(f.db);
+    orders.store(header("5", "王五", "60", "", "60"), {line("a", "60")},
+                 DepositPayment{"60", "小李"});
+    for (const QString& r : resaves)
+        resave(orders, r.mid(1), r.startsWith(u'D'));
+    QTEST(movementsAfterPayIn(f.db, "王五"), "movements");
+    QTEST(DepositLedger(f.db).shownBalance("王五"), "balance");
+    QCOMPARE(orders.loadByNumber("5")->cash, resaves.last().mid(1));
+
+    // What is added beyond the balance is refused, and nothing of the save stays.
+    const QStringList before = movementsAfterPayIn(f.db, "王五");
+    const QString tooMuch = TextNumber::money(
+        TextNumber::leadingDouble(resaves.last().mid(1)) +
+        TextNumber::leadingDouble(DepositLedger(f.db).shownBalance("王五")) + 0.01);
+    try {
+        resave(orders, tooMuch, true);
+        QFAIL("refused expected");
+    } catch (const OrderSaveError& e) {
+        QCOMPARE(e.kind(), OrderSaveError::InsufficientDeposit);
+    }
+    QCOMPARE(movementsAfterPayIn(f.db, "王五"), before);
+    QCOMPARE(orders.loadByNumber("5")->cash, resaves.last().mid(1));
+}
+
+void OrderStoreTest::resaveUnderAnotherNumberOrCustomer_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("customer");
+    QTest::newRow("another number") << "6"
+                                    << "王五";
+    QTest::newRow("another customer") << "5"
+                                      << "赵六";
+}
+
+void OrderStoreTest::resaveUnderAnotherNumberOrCustomer() {
+    // What the old order took goes back to whom it was taken from, under its
+    // number; the order as it is now takes its whole amount. Each number of
+    // each customer then holds what its order took.
+    QFETCH(QString, number);
+    QFETCH(QString, customer);
+    FreshDatabase f;
+    payIn(f.db, "王五", 100);
+    payIn(f.db, "赵六", 100);
+    OrderRepository orders(f.db);
+    orders.store(header("5", "王五", "60", "", "60"), {line("a", "60")},
+                 DepositPayment{"60", "小李"});
+    resave(orders, "80", true, header(number, customer, "", "", ""));
+    const QStringList back{"订单[5]支付 -60 40.00", "订单[5]支付 +60.00 100.00"};
+    if (customer == "王五") {
+        QCOMPARE(movementsAfterPayIn(f.db, "王五"), back + QStringList{"订单[6]支付 -80 20.00"});
+    } else {
+        QCOMPARE(movementsAfterPayIn(f.db, "王五"), back);
+        QCOMPARE(movementsAfterPayIn(f.db, "赵六"), QStringList{"订单[5]支付 -80 20.00"});
+    }
+    QCOMPARE(orders.loadByNumber(number)->customer, customer);
 }
 
 void OrderStoreTest::takenDrawnNumberGoesToTheNextFree() {
