@@ -35,6 +35,7 @@ private Q_SLOTS:
     void refusedWithoutADatabase();
     void readTheShopsDatabase_data();
     void readTheShopsDatabase();
+    void scanPricesAsTheTypeGiven();
 
 private:
     std::unique_ptr<TempDataFolder> m_shop;
@@ -127,6 +128,29 @@ void ReadCommandsTest::readTheShopsDatabase() {
     }
     // On the server the folder holds settings only.
     QCOMPARE(QFileInfo::exists(m_shop->files().databasePath()), !TestEngine::onServer());
+}
+
+void ReadCommandsTest::scanPricesAsTheTypeGiven() {
+    Database db;
+    DataStore::open(db, m_shop->files());
+    const QString owner = QStringLiteral("系统默认");
+    const QString type = db.scalar("select max(jglx) from pmj where kh=?", {owner}).toString();
+    const QString price =
+        db.scalar("select tsj from pmj where kh=? and jglx=?", {owner, type}).toString();
+    QVERIFY(!price.isEmpty());
+    const ToolRun priced =
+        runTool(QStringList{"scan", m_photos, "--type", type} + m_shop->toolArguments());
+    QVERIFY2(priced.exitCode == 0, qPrintable(priced.err));
+    const QStringList line = priced.out.split(u'\n').first().split(u'\t');
+    QCOMPARE(line.at(0), type);
+    QCOMPARE(line.at(3).toDouble(), price.toDouble());
+
+    // A name the shop has no price for names no line.
+    const ToolRun unknown =
+        runTool(QStringList{"scan", m_photos, "--type", "布纹纸"} + m_shop->toolArguments());
+    QCOMPARE(unknown.exitCode, 1);
+    QVERIFY(unknown.out.isEmpty());
+    QVERIFY2(unknown.err.endsWith("没有名为“布纹纸”的加工类型。\n"), qPrintable(unknown.err));
 }
 
 QTEST_GUILESS_MAIN(ReadCommandsTest)

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 struct ScanOptions {
@@ -100,11 +102,15 @@ int runScan(QStringList args, ToolIo io) {
     QString priceText = defaults.types.isEmpty() ? QStringLiteral("0") : defaults.types[0].price;
     defaults.type = defaults.types.isEmpty() ? QString() : defaults.types[0].name;
     if (!o.type.isEmpty()) {
-        defaults.type = o.type;
-        for (const ScanType& t : std::as_const(defaults.types)) {
-            if (t.name == o.type)
-                priceText = t.price;
+        // Lines named after a type are priced as that type, or not made.
+        const auto given = std::find_if(defaults.types.cbegin(), defaults.types.cend(),
+                                        [&o](const ScanType& t) { return t.name == o.type; });
+        if (given == defaults.types.cend()) {
+            io.err << "没有名为“" << o.type << "”的加工类型。\n";
+            return 1;
         }
+        defaults.type = given->name;
+        priceText = given->price;
     }
     defaults.price = TextNumber::leadingDouble(priceText);
 
