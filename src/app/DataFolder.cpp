@@ -39,6 +39,12 @@ QString takeValue(QStringList* arguments, const QString& option, const QString& 
 }
 
 QString resolve(const QString& option) {
+    const QString folder = locate(option);
+    OwnerOnly::makeFolder(folder);
+    return folder;
+}
+
+QString locate(const QString& option) {
     QString folder = option;
     if (folder.isEmpty()) {
         const QString exeDir = QCoreApplication::applicationDirPath();
@@ -47,9 +53,7 @@ QString resolve(const QString& option) {
                      ? exeDir
                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
-    folder = QDir(folder).absolutePath();
-    OwnerOnly::makeFolder(folder);
-    return folder;
+    return QDir(folder).absolutePath();
 }
 
 } // namespace DataFolder

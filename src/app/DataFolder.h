@@ -18,5 +18,7 @@ QString takeValue(QStringList* arguments, const QString& option, const QString& 
 
 // The folder to use, created when missing. Needs a QCoreApplication.
 QString resolve(const QString& option);
+// The folder resolve would use, left as it is.
+QString locate(const QString& option);
 
 } // namespace DataFolder

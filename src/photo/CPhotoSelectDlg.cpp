@@ -1,6 +1,7 @@
 #include "photo/CPhotoSelectDlg.h"
 
 #include "order/Order.h"
+#include "order/OrderMath.h"
 #include "photo/CImagePreviewWnd.h"
 #include "photo/CShellFolderTree.h"
 #include "photo/PhotoCopy.h"
@@ -206,6 +207,9 @@ void CPhotoSelectDlg::connectControls() {
     connect(m_preview, &CImagePreviewWnd::closedByOperator, this,
             [this] { m_largeView->setChecked(false); });
     connect(m_copySwitch, &QCheckBox::clicked, this, &CPhotoSelectDlg::onCopySwitchClicked);
+    connect(m_lines, &PhotoLinesModel::lineEdited, this, &CPhotoSelectDlg::showTotals);
+    connect(m_lines, &PhotoLinesModel::editRefused, this,
+            [this] { m_context.prompter.notice(this, OrderMath::outOfBoundsText()); });
 }
 
 // --- the business cascade ---

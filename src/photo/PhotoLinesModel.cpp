@@ -41,12 +41,19 @@ QVariant PhotoLinesModel::data(const QModelIndex& index, int role) const {
 bool PhotoLinesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    const QString text = value.toString();
-    if (data(index, Qt::EditRole).toString() == text)
+    const int row = index.row();
+    switch (m_selection.editCell(row, fieldOf(index.column()), value.toString())) {
+    case PhotoSelection::Edit::Changed:
+        Q_EMIT dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+        Q_EMIT lineEdited(row);
+        return true;
+    case PhotoSelection::Edit::Refused:
+        Q_EMIT editRefused(row);
         return false;
-    m_selection.setCell(index.row(), fieldOf(index.column()), text);
-    emit dataChanged(index, index);
-    return true;
+    case PhotoSelection::Edit::Unchanged:
+        break;
+    }
+    return false;
 }
 
 Qt::ItemFlags PhotoLinesModel::flags(const QModelIndex& index) const {

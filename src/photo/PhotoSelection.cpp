@@ -17,6 +17,15 @@ void recompute(PhotoLine& line) {
         subtotal(line.at(PhotoLine::Quantity), line.at(PhotoLine::Price));
 }
 
+bool isSane(const PhotoLine& line) {
+    for (const PhotoLine::Column column :
+         {PhotoLine::Price, PhotoLine::Quantity, PhotoLine::Subtotal}) {
+        if (!TextNumber::isSaneFigure(TextNumber::leadingDouble(line.at(column))))
+            return false;
+    }
+    return true;
+}
+
 void setProduct(PhotoLine& line, const PhotoProduct& product, const QString& quantity) {
     line.at(PhotoLine::Category) = product.category;
     line.at(PhotoLine::Business) = product.business;
@@ -69,10 +78,20 @@ void PhotoSelection::modify(int row, const PhotoProduct& product, const QString&
         setProduct(m_lines[row], product, quantity);
 }
 
-void PhotoSelection::setCell(int row, PhotoLine::Column column, const QString& text) {
-    if (row >= 0 && row < lineCount() && column > PhotoLine::Number &&
-        column < PhotoLine::ColumnCount)
-        m_lines[row].at(column) = text;
+PhotoSelection::Edit PhotoSelection::editCell(int row, PhotoLine::Column column,
+                                              const QString& text) {
+    if (row < 0 || row >= lineCount() || column <= PhotoLine::Number ||
+        column >= PhotoLine::ColumnCount || m_lines[row].at(column) == text)
+        return Edit::Unchanged;
+    PhotoLine edited = m_lines[row];
+    edited.at(column) = text;
+    recompute(edited);
+    if (edited.cells == m_lines[row].cells)
+        return Edit::Unchanged;
+    if (!isSane(edited))
+        return Edit::Refused;
+    m_lines[row] = std::move(edited);
+    return Edit::Changed;
 }
 
 void PhotoSelection::remove(int row) {

@@ -55,8 +55,11 @@ public:
             const PhotoProduct& product, const QString& quantity);
     // Gives the line another product and quantity.
     void modify(int row, const PhotoProduct& product, const QString& quantity);
-    // An in-place edit: the text only, nothing is recomputed.
-    void setCell(int row, PhotoLine::Column column, const QString& text);
+    enum class Edit { Unchanged, Changed, Refused };
+    // An edit typed into the list: the line's 小计 is worked out again, as
+    // in the order grid. A figure that is no number or too large for the
+    // program is refused and the line keeps what it had.
+    Edit editCell(int row, PhotoLine::Column column, const QString& text);
     void remove(int row);
     void clear() { m_lines.clear(); }
 

@@ -248,6 +248,12 @@ void CAreaScanDlg::connectControls() {
     onClick(2, &CAreaScanDlg::reject);
     onClick(1008, &CAreaScanDlg::openRules);
     connect(m_types, &QComboBox::activated, this, &CAreaScanDlg::onTypeChosen);
+    // A type's name typed whole shows its price at once.
+    connect(m_types, &QComboBox::editTextChanged, this, [this](const QString& typed) {
+        const int index = m_types->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            onTypeChosen(index);
+    });
     connect(m_chooser, &QComboBox::activated, this, &CAreaScanDlg::onChooserChosen);
     connect(m_levels, &QComboBox::activated, this, &CAreaScanDlg::onLevelChosen);
     connect(m_grid, &CGridCtrl::clicked, this, &CAreaScanDlg::onListClicked);
@@ -280,6 +286,24 @@ ScanDefaults CAreaScanDlg::defaultsForScan() const {
     return defaults;
 }
 
+bool CAreaScanDlg::takeTypedType() {
+    const QString typed = m_types->currentText();
+    const int index = m_types->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        m_types->setCurrentIndex(index);
+        onTypeChosen(index);
+        return true;
+    }
+    // A shop without square-metre prices measures without a type.
+    if (typed.isEmpty() && m_types->count() == 0)
+        return true;
+    m_context.prompter.notice(
+        this, typed.isEmpty()
+                  ? QStringLiteral("请选择加工类型！")
+                  : QStringLiteral("没有名为“%1”的加工类型，请从列表中选择加工类型！").arg(typed));
+    return false;
+}
+
 void CAreaScanDlg::scanFolder() {
     if (m_run)
         return;
@@ -289,6 +313,8 @@ void CAreaScanDlg::scanFolder() {
         m_context.prompter.notice(this, QStringLiteral("请选择要扫描的文件夹！"));
         return;
     }
+    if (!takeTypedType())
+        return;
     m_status->setText(QStringLiteral("正在扫描中....."));
     m_defaults = defaultsForScan();
     m_filesDone = 0;
@@ -372,6 +398,8 @@ void CAreaScanDlg::done(int result) {
 }
 
 void CAreaScanDlg::scanSingleFile() {
+    if (!takeTypedType())
+        return;
     const ScanRecognition recognition = ReadScanRecognition(m_context.files);
     const QString path =
         m_context.prompter.openFileName(this, QStringLiteral("打开"), rememberedFolder(),
@@ -486,6 +514,8 @@ void CAreaScanDlg::clearRecords() {
 }
 
 void CAreaScanDlg::returnLines() {
+    if (m_summaryOnly->isChecked() && !takeTypedType())
+        return;
     AreaScanList::Summary summary{m_types->currentText(), m_priceLabel->text(),
                                   m_totalQuantity->text(), m_totalArea->text(),
                                   m_totalMoney->text()};

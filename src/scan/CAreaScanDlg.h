@@ -58,6 +58,9 @@ private:
     void finishScan();
     void setScanning(bool on);
     ScanDefaults defaultsForScan() const;
+    // Makes the type typed or chosen in 加工类型 the current one, with its
+    // price; false, with the operator told, when the text names no type.
+    bool takeTypedType();
 
     void showFigures();
     void showTotals();

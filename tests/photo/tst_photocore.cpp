@@ -78,6 +78,8 @@ private Q_SLOTS:
     void addMergesSamePhotoAndProduct();
     void wholeFolderTwice();
     void modifyChangesProductAndSubtotal();
+    void editsWorkTheLineOutAgain_data();
+    void editsWorkTheLineOutAgain();
     void orderLinesOfSelection();
     void defaultTargetFolder();
     void targetNames_data();
@@ -377,10 +379,63 @@ void PhotoCoreTest::modifyChangesProductAndSubtotal() {
     QCOMPARE(line.at(PhotoLine::Price), QString("2.00"));
     QCOMPARE(line.at(PhotoLine::Quantity), QString("3"));
     QCOMPARE(line.at(PhotoLine::Subtotal), QString("6.00"));
-    selection.setCell(0, PhotoLine::Quantity, "9"); // an in-place edit recomputes nothing
-    QCOMPARE(selection.lines().at(0).at(PhotoLine::Subtotal), QString("6.00"));
     selection.remove(0);
     QCOMPARE(selection.totals().amount, QString("0"));
+}
+
+void PhotoCoreTest::editsWorkTheLineOutAgain_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("outcome");  // PhotoSelection::Edit
+    QTest::addColumn<QString>("line"); // 单价|数量|小计 afterwards
+    QTest::addColumn<QString>("totals");
+    const int changed = int(PhotoSelection::Edit::Changed);
+    const int refused = int(PhotoSelection::Edit::Refused);
+    const int unchanged = int(PhotoSelection::Edit::Unchanged);
+    QTest::newRow("quantity") << int(PhotoLine::Quantity) << "4" << changed << "1.50|4|6.00"
+                              << "5/8.00";
+    QTest::newRow("price") << int(PhotoLine::Price) << "2.25" << changed << "2.25|2|4.50"
+                           << "3/6.50";
+    QTest::newRow("no number counts as 0")
+        << int(PhotoLine::Quantity) << "abc" << changed << "1.50|abc|0.00"
+        << "1/2.00";
+    QTest::newRow("another business keeps the figures")
+        << int(PhotoLine::Business) << "8寸" << changed << "1.50|2|3.00"
+        << "3/5.00";
+    QTest::newRow("a typed subtotal is worked out again")
+        << int(PhotoLine::Subtotal) << "99" << unchanged << "1.50|2|3.00"
+        << "3/5.00";
+    QTest::newRow("quantity out of range")
+        << int(PhotoLine::Quantity) << "1e308" << refused << "1.50|2|3.00"
+        << "3/5.00";
+    QTest::newRow("price too large")
+        << int(PhotoLine::Price) << "99999999999" << refused << "1.50|2|3.00"
+        << "3/5.00";
+    QTest::newRow("subtotal too large")
+        << int(PhotoLine::Quantity) << "900000000" << refused << "1.50|2|3.00"
+        << "3/5.00";
+}
+
+void PhotoCoreTest::editsWorkTheLineOutAgain() {
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(int, outcome);
+    QFETCH(QString, line);
+    QFETCH(QString, totals);
+    PhotoSelection selection;
+    selection.add("a.jpg", "a.jpg", "/s", kSixInch, "2");
+    selection.add("b.jpg", "b.jpg", "/s", kSevenInch, "1");
+    QCOMPARE(int(selection.editCell(0, PhotoLine::Column(column), typed)), outcome);
+    const PhotoLine& edited = selection.lines().at(0);
+    QCOMPARE(QStringList({edited.at(PhotoLine::Price), edited.at(PhotoLine::Quantity),
+                          edited.at(PhotoLine::Subtotal)})
+                 .join(u'|'),
+             line);
+    QCOMPARE(selection.totals().quantity + u'/' + selection.totals().amount, totals);
+    // The order gets what the list shows.
+    const OrderLine ordered = selection.orderLines().at(0);
+    QCOMPARE(ordered.at(OrderLine::Quantity), edited.at(PhotoLine::Quantity));
+    QCOMPARE(ordered.at(OrderLine::Subtotal), edited.at(PhotoLine::Subtotal));
 }
 
 void PhotoCoreTest::orderLinesOfSelection() {

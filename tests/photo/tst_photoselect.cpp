@@ -5,6 +5,7 @@
 #include "TestData.h"
 
 #include "app/COrderEntryDlg.h"
+#include "order/OrderMath.h"
 #include "order/OrderScreen.h"
 #include "photo/CImagePreviewWnd.h"
 #include "photo/CPhotoSelectDlg.h"
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void wholeFolderTwice();
     void modifyDeleteAndClear();
     void commitAppendsOrderLines();
+    void listEditsReachTheTotalsAndTheOrder();
     void copySwitchIsWrittenAtOnce();
     void commitCopiesOutWithoutOverwriting();
     void failedCopyIsReported();
@@ -334,6 +336,44 @@ void PhotoSelectTest::commitAppendsOrderLines() {
         dialog.reject();
     });
     QCOMPARE(order.lineCount(), 2);
+}
+
+void PhotoSelectTest::listEditsReachTheTotalsAndTheOrder() {
+    m_counter->select(CommandId::PhotoSelect, [&](CPhotoSelectDlg& dialog) {
+        auto* grid = ctrl<CGridCtrl>(dialog, 1009);
+        dialog.loadFolder(m_shoot->filePath("婚纱"));
+        choosePhoto(dialog, "d.jpg");
+        DialogDriver::click(dialog, 1005);
+        chooseBusiness(dialog, "7寸");
+        DialogDriver::click(dialog, 1005);
+        // 数量 of the first line typed into the grid, as the operator does.
+        grid->setFocusCell(1, 6);
+        QTest::keyClicks(grid->view(), "4");
+        auto* editor = grid->view()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(grid->text(1, 7), QString("6.00"));
+        QCOMPARE(totals(dialog), QString("5/8.00"));
+        // 单价 of the second line.
+        QAbstractItemModel* lines = grid->view()->model();
+        QVERIFY(lines->setData(lines->index(1, 4), "2.5", Qt::EditRole));
+        QCOMPARE(gridLines(dialog),
+                 QStringList({"d.jpg|相片|6寸|张|1.50|4|6.00", "d.jpg|相片|7寸|张|2.5|1|2.50"}));
+        QCOMPARE(totals(dialog), QString("5/8.50"));
+        // A figure too large is refused and the operator is told.
+        QVERIFY(!lines->setData(lines->index(1, 5), "1e12", Qt::EditRole));
+        QCOMPARE(m_counter->prompter.lastText(), OrderMath::outOfBoundsText());
+        QCOMPARE(grid->text(2, 6), QString("1"));
+        QCOMPARE(totals(dialog), QString("5/8.50"));
+        DialogDriver::click(dialog, 1);
+    });
+    const Order& order = m_counter->window->orderScreen()->order();
+    QCOMPARE(order.lineCount(), 2);
+    QCOMPARE(order.line(0).at(OrderLine::Quantity), QString("4"));
+    QCOMPARE(order.line(0).at(OrderLine::Subtotal), QString("6.00"));
+    QCOMPARE(order.line(1).at(OrderLine::Price), QString("2.5"));
+    QCOMPARE(order.line(1).at(OrderLine::Subtotal), QString("2.50"));
+    QCOMPARE(m_counter->window->cashierPanel()->figure(1032)->text(), QString("8.50"));
 }
 
 void PhotoSelectTest::copySwitchIsWrittenAtOnce() {

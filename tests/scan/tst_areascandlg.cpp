@@ -72,6 +72,8 @@ private Q_SLOTS:
     void scanReturnsLinesToTheOrder_data();
     void scanReturnsLinesToTheOrder();
     void listEditsRecalculate();
+    void typedTypeNamesAndPricesTheLines_data();
+    void typedTypeNamesAndPricesTheLines();
     void mergeBoxesExcludeEachOther();
     void rulesKeptOnlyByTheCloseBox_data();
     void rulesKeptOnlyByTheCloseBox();
@@ -193,6 +195,81 @@ void AreaScanDialogTest::listEditsRecalculate() {
     DialogDriver::click(dialog, 1007);
     QCOMPARE(grid->dataRowCount(), 0);
     QCOMPARE(label(dialog, 1024) + label(dialog, 1021) + label(dialog, 1022), QString("000"));
+}
+
+void AreaScanDialogTest::typedTypeNamesAndPricesTheLines_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty when the typed type is taken
+    QTest::newRow("a type of the list") << "背胶"
+                                        << "";
+    QTest::newRow("part of a name") << "背"
+                                    << "没有名为“背”的加工类型，请从列表中选择加工类型！";
+    QTest::newRow("a name not in the list")
+        << "写真纸光面"
+        << "没有名为“写真纸光面”的加工类型，请从列表中选择加工类型！";
+    QTest::newRow("nothing") << ""
+                             << "请选择加工类型！";
+}
+
+// What is typed into 加工类型 and not chosen from its list: the lines it
+// names are priced as that type, or nothing is scanned or returned.
+void AreaScanDialogTest::typedTypeNamesAndPricesTheLines() {
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    ScanCounter c;
+    QTemporaryDir shop;
+    writeJpeg(shop.filePath("a.jpg"), 10, 15);
+    QString totalMoney;
+    c.dialogs.then([&](QDialog& dialog) {
+        auto& scan = scanDialog(dialog);
+        CGridCtrl* grid = scanGrid(dialog);
+        auto* types = findCtrl<QComboBox>(&dialog, 1011);
+        QVERIFY(types->isEditable());
+        scanFolder(dialog, c.prompter, shop.path());
+        QCOMPARE(grid->rowTexts(1).mid(0, 4).join(u'|'), QString("相纸|10.00|15.00|35.00"));
+        types->setEditText(typed);
+        QCOMPARE(types->currentText(), typed);
+        QCOMPARE(label(dialog, 1020), QString(refusal.isEmpty() ? "80" : "35"));
+
+        // The folder, one file, and the summary line.
+        const qsizetype before = c.prompter.shown().size();
+        QSignalSpy ended(&scan, &CAreaScanDlg::scanEnded);
+        DialogDriver::click(dialog, 1006);
+        if (refusal.isEmpty())
+            QVERIFY(ended.count() == 1 || ended.wait(120000));
+        QVERIFY(!scan.isScanning());
+        if (refusal.isEmpty())
+            c.prompter.setNextFileName(shop.filePath("a.jpg"));
+        DialogDriver::click(dialog, 1014);
+        totalMoney = label(dialog, 1022);
+        findCtrl<QCheckBox>(&dialog, 1043)->setChecked(true);
+        DialogDriver::click(dialog, 1);
+
+        if (refusal.isEmpty()) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(label(dialog, 1020), QString("80"));
+            for (int row = 2; row <= 3; ++row)
+                QCOMPARE(grid->rowTexts(row).mid(0, 7).join(u'|'),
+                         QString("背胶|10.00|15.00|80.00|1|0.0150|1.20"));
+            return;
+        }
+        QCOMPARE(ended.count(), 0);
+        // Told each time; the single file's chooser was never opened.
+        QCOMPARE(c.prompter.texts().mid(before), QStringList({refusal, refusal, refusal}));
+        QCOMPARE(grid->dataRowCount(), 1);
+        QCOMPARE(grid->rowTexts(1).mid(0, 4).join(u'|'), QString("相纸|10.00|15.00|35.00"));
+        QCOMPARE(label(dialog, 1020), QString("35"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(types->currentText(), typed); // left for the operator to mend
+        dialog.reject();
+    });
+    c.window->commands().execute(CommandId::AreaScan);
+
+    // The summary line is priced and named as the type the lines were.
+    const QString order = orderColumn(c.order(), OrderLine::Material) + u'/' +
+                          orderColumn(c.order(), OrderLine::Price) + u'/' +
+                          orderColumn(c.order(), OrderLine::Subtotal);
+    QCOMPARE(order, refusal.isEmpty() ? "背胶/80/" + totalMoney : QString("//"));
 }
 
 void AreaScanDialogTest::mergeBoxesExcludeEachOther() {

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ShopData.h"
 
 #include "app/DataFolder.h"
 #include "order/OrderMath.h"
@@ -79,12 +80,13 @@ int runReceipt(QStringList arguments, ToolIo io) {
         io.err << kUsage;
         return 2;
     }
-    DataFolderFiles files(DataFolder::resolve(folderOption));
-    files.setDatabaseUrl(io.database);
+    const std::optional<DataFolderFiles> files = existingShop(folderOption, io);
+    if (!files)
+        return 1;
     Database db;
     StoredReceiptValues values;
     try {
-        DataStore::open(db, files);
+        DataStore::open(db, *files);
         OrderRepository orders(db);
         const std::optional<StoredOrder> order = orders.loadByNumber(options.order);
         if (!order) {
@@ -102,7 +104,7 @@ int runReceipt(QStringList arguments, ToolIo io) {
     writer.setResolution(options.dpi);
     writer.setTitle(QCoreApplication::applicationName());
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    if (!printReceiptOn(writer, files, storedReceiptTexts(values))) {
+    if (!printReceiptOn(writer, *files, storedReceiptTexts(values))) {
         io.err << "pavotool receipt: cannot write " << options.pdf << '\n';
         return 1;
     }

@@ -1,6 +1,6 @@
 #include "Commands.h"
+#include "ShopData.h"
 
-#include "app/DataFolder.h"
 #include "customers/Customer.h"
 #include "pricing/PriceRepository.h"
 #include "scan/AreaScan.h"
@@ -10,6 +10,8 @@
 #include "store/TextNumber.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,13 +37,17 @@ bool takeValue(QStringList* args, const QString& name, QString* value) {
     return true;
 }
 
-bool openData(const DataFolderFiles& files, Database* db, ToolIo io) {
+// The shop's database, when the data folder has one.
+std::optional<DataFolderFiles> openData(const QString& folderOption, Database* db, ToolIo io) {
+    std::optional<DataFolderFiles> files = existingShop(folderOption, io);
+    if (!files)
+        return std::nullopt;
     try {
-        DataStore::open(*db, files);
-        return true;
+        DataStore::open(*db, *files);
+        return files;
     } catch (const DbError& e) {
         io.err << DataStore::connectionFailedText() << '\n' << e.text() << '\n';
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -84,10 +90,9 @@ int runScan(QStringList args, ToolIo io) {
         return 2;
     }
 
-    DataFolderFiles files(DataFolder::resolve(o.dataDir));
-    files.setDatabaseUrl(io.database);
     Database db;
-    if (!openData(files, &db, io))
+    const std::optional<DataFolderFiles> files = openData(o.dataDir, &db, io);
+    if (!files)
         return 1;
     PriceRepository prices(db);
     ScanDefaults defaults;
@@ -97,15 +102,19 @@ int runScan(QStringList args, ToolIo io) {
     QString priceText = defaults.types.isEmpty() ? QStringLiteral("0") : defaults.types[0].price;
     defaults.type = defaults.types.isEmpty() ? QString() : defaults.types[0].name;
     if (!o.type.isEmpty()) {
-        defaults.type = o.type;
-        for (const ScanType& t : std::as_const(defaults.types)) {
-            if (t.name == o.type)
-                priceText = t.price;
+        // Lines named after a type are priced as that type, or not made.
+        const auto given = std::find_if(defaults.types.cbegin(), defaults.types.cend(),
+                                        [&o](const ScanType& t) { return t.name == o.type; });
+        if (given == defaults.types.cend()) {
+            io.err << "没有名为“" << o.type << "”的加工类型。\n";
+            return 1;
         }
+        defaults.type = given->name;
+        priceText = given->price;
     }
     defaults.price = TextNumber::leadingDouble(priceText);
 
-    const ScanRecognition recognition = ReadScanRecognition(files);
+    const ScanRecognition recognition = ReadScanRecognition(*files);
     AreaScanList list;
     ScanFolderWalk(o.folder, o.subfolders).ScanFolder([&](const ScannedFile& file) {
         ApplyScannedFile(list, file, recognition, defaults);
@@ -136,16 +145,15 @@ int runBusinessScan(QStringList args, ToolIo io) {
         io.err << "no such folder: " << folder << '\n';
         return 2;
     }
-    DataFolderFiles files(DataFolder::resolve(dataDir));
-    files.setDatabaseUrl(io.database);
     Database db;
-    if (!openData(files, &db, io))
+    const std::optional<DataFolderFiles> files = openData(dataDir, &db, io);
+    if (!files)
         return 1;
     const QList<BusinessEntry> entries =
         LoadBusinessList(db, PriceRepository(db).ownerFor(customer));
     BusinessScanList list;
-    list.scan(folder, BusinessScanSettingsFile::read(files), entries,
-              LoadBusinessRules(files.businessRuleFile()));
+    list.scan(folder, BusinessScanSettingsFile::read(*files), entries,
+              LoadBusinessRules(files->businessRuleFile()));
     for (const BusinessScanRow& r : list.rows())
         io.out << join({r.category, r.name, r.unit, r.price, r.quantity, r.subtotal, r.remark})
                << '\n';
