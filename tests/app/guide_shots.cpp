@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <cstdio>
 
@@ -286,13 +288,25 @@ int main(int argc, char** argv) {
     open(CommandId::PhotoSelect, [&](QDialog& dialog) {
         auto& photos = static_cast<CPhotoSelectDlg&>(dialog);
         fitToScreen(photos);
-        photos.folderTree()->selectFolder(folders.photos);
+        const QString shop = QDir::currentPath();
+        photos.folderTree()->selectFolder(QDir(shop).absoluteFilePath(folders.photos));
+        // The tree shows the whole file system; the picture shows the shop's
+        // own folders, not those of the computer that took it.
+        auto* tree = photos.folderTree()->findChild<QTreeView*>();
+        auto* files = qobject_cast<QFileSystemModel*>(tree->model());
+        tree->setRootIndex(files->index(shop));
         ThumbnailList* list = photos.thumbnails();
         waitFor([&] { return list->count() > 0 && !list->isMakingThumbnails(); });
+        choose(photos, 1040, QStringLiteral("数码"));
+        choose(photos, 1012, QStringLiteral("冲印"));
+        choose(photos, 1013, QStringLiteral("6寸"));
         for (int row : {0, 2, 3, 6}) {
             list->setCurrentRow(row);
             DialogDriver::click(photos, 1005);
         }
+        // The copies go where the operator chose, below the home folder.
+        prompter.setNextFileName(QStringLiteral("/home/店主/2025-11-7选片/17-30-0"));
+        DialogDriver::click(photos, 1016);
         save(photos, QStringLiteral("photoselect"));
     });
 
