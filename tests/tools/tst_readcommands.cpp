@@ -20,6 +20,8 @@ QStringList commandArguments(const QString& command, const QString& photos, cons
                              const QString& order) {
     if (command == QLatin1String("receipt"))
         return {command, "--order", order, "--pdf", pdf};
+    if (command == QLatin1String("statement"))
+        return {command, "--customer", "guest", "--pdf", pdf};
     return {command, photos};
 }
 
@@ -65,7 +67,7 @@ void ReadCommandsTest::initTestCase() {
 void ReadCommandsTest::refusedWithoutADatabase_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("folderExists");
-    for (const char* command : {"receipt", "scan", "business-scan"}) {
+    for (const char* command : {"receipt", "scan", "business-scan", "statement"}) {
         QTest::addRow("%s, empty folder", command) << QString(command) << true;
         QTest::addRow("%s, mistyped folder", command) << QString(command) << false;
     }

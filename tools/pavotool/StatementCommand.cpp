@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ShopData.h"
 
 #include "app/DataFolder.h"
 #include "customers/CustomerRepository.h"
@@ -9,8 +10,6 @@
 #include "store/TextNumber.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPdfWriter>
 
 namespace {
@@ -54,17 +53,13 @@ int runStatement(QStringList arguments, ToolIo io) {
         io.err << "对账单的开始日期晚于结束日期。\n";
         return 2;
     }
-    DataFolderFiles files(DataFolder::resolve(folderOption));
-    files.setDatabaseUrl(io.database);
-    // A mistyped folder must not end up holding a new database.
-    if (files.databaseUrl().isEmpty() && !QFileInfo::exists(files.databasePath())) {
-        io.err << "找不到数据库 " << QDir::toNativeSeparators(files.databasePath()) << '\n';
+    const std::optional<DataFolderFiles> files = existingShop(folderOption, io);
+    if (!files)
         return 1;
-    }
     Statement statement;
     try {
         Database db;
-        DataStore::open(db, files);
+        DataStore::open(db, *files);
         if (!CustomerRepository(db).exists(customer)) {
             io.err << "没有名为“" << customer << "”的客户。\n";
             return 1;
